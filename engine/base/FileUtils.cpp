@@ -1,0 +1,52 @@
+#include "engine/base/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& directory) {
+    assetRoot_ = directory;
+    if (!assetRoot_.empty() && assetRoot_.back() != '/') assetRoot_ += '/';
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    std::error_code ignored;
+    fs::create_directories(directory, ignored);
+    writablePath_ = directory;
+    if (writablePath_.empty() || writablePath_.back() != '/') writablePath_ += '/';
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || name.front() == '/') return name;
+    return assetRoot_ + name;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    std::error_code error;
+    return fs::is_regular_file(fullPathForFilename(path), error);
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& path) const {
+    std::string full = fullPathForFilename(path);
+    std::error_code error;
+    if (full.empty() || !fs::is_regular_file(full, error)) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    auto data = getDataFromFile(path);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// File access: the read-only asset root and the writable directory.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Sets the folder that asset names are relative to.
+    void setAssetRoot(const std::string& directory);
+    const std::string& getAssetRoot() const { return assetRoot_; }
+    // Sets the writable directory (created when missing).
+    void setWritablePath(const std::string& directory);
+    // The writable directory, always ending in a separator.
+    const std::string& getWritablePath() const { return writablePath_; }
+
+    // An absolute path stays as it is; any other name is looked up under the asset root.
+    std::string fullPathForFilename(const std::string& name) const;
+    // True when a regular file exists at `path` (absolute, or an asset name).
+    bool isFileExist(const std::string& path) const;
+    // The whole file, or nothing when it cannot be read.
+    std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& path) const;
+    // The whole file as text, or the empty text when it cannot be read.
+    std::string getStringFromFile(const std::string& path) const;
+
+private:
+    std::string assetRoot_;
+    std::string writablePath_ = "./";
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The narrow interface that a platform backend (headless, SDL) implements for the engine:
+// the output surface and frame pump, input, quad drawing, audio device and message box.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/textures/Image.h"
+
+namespace engine {
+
+class AudioDevice;
+class Node;
+class Texture2D;
+
+enum class BlendMode { Alpha, Additive };
+
+// One corner of a quad: position in design units (y upwards), texture coordinate
+// (u to the right, v downwards, both 0 to 1) and colour (tint times opacity, straight alpha).
+struct Vertex {
+    Vec2 position;
+    float u = 0, v = 0;
+    Color4B color;
+};
+
+// One textured quad. Corners: bottom-left, bottom-right, top-left, top-right.
+// `texture` null draws a solid quad in the vertex colours.
+struct DrawCommand {
+    const Texture2D* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    Vertex corners[4];
+    const Node* source = nullptr;  // the node that drew it, for tests and tools
+};
+
+// Key codes of the engine. The device's back key (and Escape, Backspace on a desktop) is BACK.
+enum class KeyCode : int { NONE = 0, BACK = 6, ENTER = 35, SPACE = 59 };
+
+struct InputEvent {
+    enum class Type {
+        TouchBegan, TouchMoved, TouchEnded, TouchCancelled,
+        KeyPressed, KeyReleased,
+        Quit, EnterBackground, EnterForeground
+    };
+    Type type = Type::Quit;
+    int touchId = 0;
+    Vec2 location;  // design units, y upwards
+    KeyCode key = KeyCode::NONE;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the output surface; `title` names the window, `designSize` is the design area in units.
+    virtual bool open(const std::string& title, Size designSize) = 0;
+    // Closes the surface and frees what the backend holds.
+    virtual void close() = 0;
+    // Appends the input that arrived since the last call, locations already in design units.
+    virtual void pollInput(std::vector<InputEvent>& out) = 0;
+    // Seconds since an arbitrary start; the frame loop takes its frame time from it.
+    virtual double now() = 0;
+    // Returns once `interval` seconds have passed since `frameStart` (a simulated clock just advances).
+    virtual void waitForNextFrame(double frameStart, double interval) = 0;
+    // Clears the surface, draws the quads in order and presents the frame.
+    virtual void drawFrame(std::span<const DrawCommand> commands) = 0;
+    // Frees the backend's copy of a texture that is being destroyed.
+    virtual void releaseTexture(const Texture2D& texture) = 0;
+    // The last frame drawn, top row first; empty when the backend keeps no pixels.
+    virtual Image readFrame() = 0;
+    // The device that plays sound effects.
+    virtual AudioDevice& audio() = 0;
+    // Shows the platform's alert box.
+    virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
+};
+
+}  // namespace engine
