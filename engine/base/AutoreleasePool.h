@@ -1,5 +1,6 @@
 // The pool of objects whose factory reference is dropped at the end of the frame.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace engine {

@@ -1,0 +1,28 @@
+// Steps the actions of every node that has some, once per frame.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class ActionManager {
+public:
+    // Lists a node that has started an action (Node::runAction does it).
+    void addTarget(Node* node);
+    // Forgets a node (its destruction does it).
+    void removeTarget(Node* node);
+    // Steps every action of every running node by `dt`; finished actions are stopped and dropped.
+    void update(float dt);
+    // Nodes listed as having actions.
+    size_t targetCount() const { return targets_.size() - holes_; }
+
+private:
+    void compact();
+
+    std::vector<Node*> targets_;  // null where a node was removed; compacted before each update
+    size_t holes_ = 0;
+};
+
+}  // namespace engine

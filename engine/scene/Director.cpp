@@ -1,0 +1,180 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+namespace {
+Director* instance = nullptr;
+// One stalled frame must not skip game logic, so a frame never advances time by more than this.
+constexpr double kMaxFrameTime = 1.0 / 30;
+}  // namespace
+
+Director* Director::getInstance() {
+    if (!instance) instance = new Director();
+    return instance;
+}
+
+Director* Director::peekInstance() { return instance; }
+
+void Director::destroyInstance() {
+    if (!instance) return;
+    Director* director = instance;
+    if (director->runningScene_) {
+        Scene* scene = director->runningScene_.get();
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        scene->cleanup();
+    }
+    director->runningScene_.reset();
+    director->nextScene_.reset();
+    director->touches_.clear();
+    // Releases may autorelease more objects (a destructor building nothing is the norm, but be safe).
+    for (int i = 0; i < 8 && AutoreleasePool::current().size() > 0; ++i) AutoreleasePool::current().drain();
+    director->scheduler_->unscheduleAll();
+    director->eventDispatcher_->removeAllEventListeners();
+    director->view_.reset();
+    instance = nullptr;
+    delete director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      renderer_(std::make_unique<Renderer>()) {}
+
+Director::~Director() = default;
+
+void Director::setOpenGLView(GLView* view) { view_ = view; }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(480, 800); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || runningScene_) return;
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::swapPendingScene() {
+    while (nextScene_) {
+        RefPtr<Scene> next = std::move(nextScene_);
+        nextScene_.reset();
+        RefPtr<Scene> old = std::move(runningScene_);
+        if (old) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
+        runningScene_ = next;
+        old.reset();
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::stopAnimation() { animationStopped_ = true; }
+
+void Director::startAnimation() {
+    animationStopped_ = false;
+    // The time spent stopped is not game time.
+    lastFrameTime_ = -1;
+}
+
+void Director::processInput() {
+    input_.clear();
+    if (backend_) backend_->pollInput(input_);
+    for (const InputEvent& in : input_) {
+        using Type = InputEvent::Type;
+        switch (in.type) {
+            case Type::TouchBegan: {
+                if (animationStopped_) break;
+                RefPtr<Touch> touch(new Touch(in.touchId, in.location));
+                touch->release();
+                touches_.push_back(touch);
+                eventDispatcher_->dispatchTouch(EventDispatcher::TouchPhase::Began, touch.get(), runningScene_.get());
+                break;
+            }
+            case Type::TouchMoved:
+            case Type::TouchEnded:
+            case Type::TouchCancelled: {
+                auto it = std::find_if(touches_.begin(), touches_.end(),
+                                       [&](const RefPtr<Touch>& t) { return t->getId() == in.touchId; });
+                if (it == touches_.end()) break;
+                RefPtr<Touch> touch = *it;
+                touch->moveTo(in.location);
+                auto phase = in.type == Type::TouchMoved   ? EventDispatcher::TouchPhase::Moved
+                             : in.type == Type::TouchEnded ? EventDispatcher::TouchPhase::Ended
+                                                           : EventDispatcher::TouchPhase::Cancelled;
+                if (phase != EventDispatcher::TouchPhase::Moved) touches_.erase(it);
+                eventDispatcher_->dispatchTouch(phase, touch.get(), runningScene_.get());
+                break;
+            }
+            case Type::KeyPressed:
+            case Type::KeyReleased:
+                if (!animationStopped_)
+                    eventDispatcher_->dispatchKey(in.type == Type::KeyPressed, in.key, runningScene_.get());
+                break;
+            case Type::Quit:
+                end();
+                break;
+            case Type::EnterBackground:
+                if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+                else stopAnimation();
+                break;
+            case Type::EnterForeground:
+                if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+                else startAnimation();
+                break;
+        }
+    }
+}
+
+void Director::drawScene() {
+    renderer_->beginFrame();
+    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    if (backend_) backend_->drawFrame(renderer_->commands());
+}
+
+void Director::mainLoop() {
+    double now = backend_ ? backend_->now() : 0;
+    double frameTime = lastFrameTime_ < 0 ? animationInterval_ : now - lastFrameTime_;
+    lastFrameTime_ = now;
+    deltaTime_ = static_cast<float>(std::clamp(frameTime, 0.0, kMaxFrameTime));
+
+    processInput();
+    swapPendingScene();
+    if (!animationStopped_) {
+        actionManager_->update(deltaTime_);
+        scheduler_->update(deltaTime_);
+        swapPendingScene();
+        scheduler_->runFunctionsFromOtherThreads();
+        swapPendingScene();
+        drawScene();
+        ++totalFrames_;
+    }
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace engine

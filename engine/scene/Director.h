@@ -1,0 +1,109 @@
+// The director owns the frame loop and the engine's services, and runs one scene at a time.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+class ActionManager;
+class Backend;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static Director* getInstance();
+    // The director if one exists, without making one.
+    static Director* peekInstance();
+    // Ends the running scene and drops every service (tests start each case afresh).
+    static void destroyInstance();
+
+    // --- Platform -------------------------------------------------------------------------
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* getBackend() const { return backend_; }
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_.get(); }
+
+    // --- View settings --------------------------------------------------------------------
+    // The window size in design units (the design resolution of the view).
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool shown) { displayStats_ = shown; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- Scenes ---------------------------------------------------------------------------
+    // Makes `scene` the first running scene.
+    void runWithScene(Scene* scene);
+    // Replaces the running scene without transition. The swap happens once the current phase
+    // of the frame (input, timers or queued work) is over; the old scene leaves the stage then
+    // and is released.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    // Asks the frame loop to end after the current frame.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
+    // Stops (background) and restarts (foreground) the frame loop: no frames, no timers while stopped.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimationStopped() const { return animationStopped_; }
+
+    // --- One frame ------------------------------------------------------------------------
+    // Runs one frame, in this order: input and its dispatch to touch and key listeners;
+    // timers, per-frame updates and actions; work handed back from other threads; drawing;
+    // release of the objects autoreleased during the frame.
+    void mainLoop();
+    // Frames run so far.
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    // The time the current frame advances the game by: the real frame time, capped at 1/30 s.
+    float getDeltaTime() const { return deltaTime_; }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+private:
+    Director();
+    ~Director();
+
+    void processInput();
+    void swapPendingScene();
+    void drawScene();
+
+    Backend* backend_ = nullptr;
+    RefPtr<GLView> view_;
+    float contentScaleFactor_ = 1;
+    double animationInterval_ = 1.0 / 60;
+    bool displayStats_ = false;
+
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    bool endRequested_ = false;
+    bool animationStopped_ = false;
+
+    double lastFrameTime_ = -1;
+    float deltaTime_ = 0;
+    uint64_t totalFrames_ = 0;
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<Renderer> renderer_;
+
+    std::vector<InputEvent> input_;
+    std::vector<RefPtr<Touch>> touches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Timers and per-frame callbacks on the main thread, and the queue of work handed back
+// from other threads.
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+
+    // Calls `callback` every `interval` seconds (0: every frame) while `target` runs
+    // (a null target: always). The same target and key replace an earlier callback.
+    void schedule(Node* target, Callback callback, float interval, const std::string& key, bool isUpdate = false);
+    // Calls `callback` once after `delay` seconds.
+    void scheduleOnce(Node* target, Callback callback, float delay, const std::string& key);
+    void unschedule(Node* target, const std::string& key);
+    void unscheduleAllForTarget(Node* target);
+    void unscheduleAll();
+    bool isScheduled(Node* target, const std::string& key) const;
+
+    // Runs the timers that are due, in the order they were scheduled, with the frame time.
+    void update(float dt);
+
+    // Queues work from any thread; it runs on the main thread during the next frame.
+    void performFunctionInMainThread(std::function<void()> function);
+    // Runs the queued work (the frame loop calls it once a frame).
+    void runFunctionsFromOtherThreads();
+
+private:
+    struct Timer {
+        Node* target = nullptr;
+        std::string key;
+        Callback callback;
+        float interval = 0;
+        bool once = false;
+        bool isUpdate = false;
+        double elapsed = 0;
+        bool removed = false;
+    };
+
+    Timer* find(Node* target, const std::string& key);
+
+    std::vector<Timer> timers_;
+    std::vector<Timer> added_;  // scheduled while update runs; they join after it
+    bool updating_ = false;
+
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+    std::vector<std::function<void()>> running_;
+};
+
+}  // namespace engine
