@@ -1,0 +1,60 @@
+#include "engine/textures/TextureCache.h"
+
+#include <optional>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/textures/AtlasCodec.h"
+
+namespace engine {
+
+namespace {
+
+bool isPvrCcz(const std::string& fileName) {
+    static const std::string suffix = ".pvr.ccz";
+    return fileName.size() >= suffix.size() && fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName) {
+    if (Texture2D* cached = getTextureForKey(fileName)) return cached;
+    auto bytes = FileUtils::getInstance()->getDataFromFile(fileName);
+    if (!bytes) {
+        log("TextureCache: cannot read '" + fileName + "'");
+        return nullptr;
+    }
+    std::optional<Image> image;
+    std::string error;
+    if (isPvrCcz(fileName)) {
+        image = tryDecodePvrCcz(*bytes, error);
+    } else {
+        image = decodeImage(*bytes);
+        if (!image) error = "not a PNG or JPEG picture";
+    }
+    Texture2D* texture = image ? Texture2D::createWithImage(std::move(*image)) : nullptr;
+    if (!texture) {
+        log("TextureCache: cannot load '" + fileName + "': " + (error.empty() ? "empty picture" : error));
+        return nullptr;
+    }
+    textures_[fileName] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {
+    auto found = textures_.find(fileName);
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeAll() { textures_.clear(); }
+
+}  // namespace engine
