@@ -1,0 +1,57 @@
+// The shared asynchronous HTTP client: transfers run on one worker thread, and every
+// response is handed back on the main thread.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+
+namespace engine::network {
+
+class HttpClient {
+public:
+    // Runs a function on the main thread at some later point; callable from any thread.
+    using MainThreadDispatcher = std::function<void(std::function<void()>)>;
+
+    // A response body larger than this fails, and its transfer is cut off as soon as it is seen.
+    static constexpr size_t kMaxResponseBodySize = 4 * 1024 * 1024;
+
+    // The shared client, created on first use.
+    static HttpClient* getInstance();
+    // Stops the shared client at once: transfers in flight are abandoned and no further
+    // callback runs. Call on the main thread.
+    static void destroyInstance();
+
+    // Seconds allowed to open a connection, for requests sent from now on.
+    void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
+    int getTimeoutForConnect() const { return connectTimeout_; }
+    // Seconds a transfer may stall without receiving a byte before it fails, for requests
+    // sent from now on.
+    void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
+    int getTimeoutForRead() const { return readTimeout_; }
+    // Replaces the way responses of requests sent from now on reach the main thread; empty (the
+    // default) means the queue of the Director's scheduler, which must then outlive the client.
+    void setMainThreadDispatcher(MainThreadDispatcher dispatcher);
+
+    // Starts sending `request` in the background and keeps it alive until its callback has run
+    // on the main thread. The request must not be changed afterwards.
+    void send(HttpRequest* request);
+
+private:
+    class Worker;
+
+    HttpClient();
+    ~HttpClient();
+
+    int connectTimeout_ = 30;
+    int readTimeout_ = 60;
+    MainThreadDispatcher dispatcher_;
+    // Shared with the deliveries queued on the main thread; cleared when the client goes away,
+    // so a delivery that runs later knows not to call back.
+    std::shared_ptr<HttpClient*> self_;
+    std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace engine::network
