@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "tests/engine/storage/TemporaryStoreTest.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::SettingsStore;
+
+namespace {
+
+std::vector<char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A sound store big enough to span several pages, closed again.
+void fillStore(SettingsStore* store) {
+    for (int i = 0; i < 300; ++i)
+        store->setStringForKey(("filler" + std::to_string(i)).c_str(), std::string(100, static_cast<char>('a' + i % 26)));
+    SettingsStore::destroyInstance();
+}
+
+}  // namespace
+
+// ---- Typed values ----------------------------------------------------------------------------
+
+class SettingsStoreValuesTest : public TemporaryStoreTest {};
+
+TEST_F(SettingsStoreValuesTest, AbsentKeysGiveTheDefaultOfTheCall) {
+    EXPECT_TRUE(store()->getBoolForKey("missing", true));
+    EXPECT_FALSE(store()->getBoolForKey("missing", false));
+    EXPECT_EQ(store()->getIntegerForKey("missing", 42), 42);
+    EXPECT_EQ(store()->getIntegerForKey("missing", -7), -7);
+    EXPECT_EQ(store()->getStringForKey("missing", "fallback"), "fallback");
+    EXPECT_EQ(store()->getStringForKey("missing", ""), "");
+}
+
+TEST_F(SettingsStoreValuesTest, IntegersSurviveAReopenExactly) {
+    const std::vector<int> values = {0, 1, -1, 601, INT_MAX, INT_MIN};
+    for (size_t i = 0; i < values.size(); ++i) store()->setIntegerForKey(("int" + std::to_string(i)).c_str(), values[i]);
+    reopen();
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(store()->getIntegerForKey(("int" + std::to_string(i)).c_str(), 12345), values[i]) << "value " << values[i];
+}
+
+TEST_F(SettingsStoreValuesTest, BoolsSurviveAReopenWhateverTheDefault) {
+    store()->setBoolForKey("on", true);
+    store()->setBoolForKey("off", false);
+    reopen();
+    EXPECT_TRUE(store()->getBoolForKey("on", false));
+    EXPECT_FALSE(store()->getBoolForKey("off", true));
+}
+
+TEST_F(SettingsStoreValuesTest, TextsSurviveAReopenByteForByte) {
+    const std::vector<std::string> values = {
+        "",
+        "plain",
+        std::string("before\0after", 12),
+        "multi\nline\ttext\r\n",
+        "caf\xc3\xa9 \xe2\x9c\x93",
+        "[{\"name\":\"x\",\"url\":\"http://a/b?c=1&d='2'\"}]",
+        std::string(200000, 'z'),
+    };
+    for (size_t i = 0; i < values.size(); ++i) store()->setStringForKey(("text" + std::to_string(i)).c_str(), values[i]);
+    reopen();
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(store()->getStringForKey(("text" + std::to_string(i)).c_str(), "default"), values[i]) << "case " << i;
+}
+
+TEST_F(SettingsStoreValuesTest, TheLastWriteWins) {
+    store()->setIntegerForKey("level", 3);
+    store()->setIntegerForKey("level", 9);
+    store()->setIntegerForKey("level", 4);
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 4);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 4);
+}
+
+TEST_F(SettingsStoreValuesTest, KeysAreCaseSensitive) {
+    store()->setIntegerForKey("level", 1);
+    store()->setIntegerForKey("Level", 2);
+    store()->setIntegerForKey("LEVEL", 3);
+    EXPECT_EQ(store()->getIntegerForKey("level", 0), 1);
+    EXPECT_EQ(store()->getIntegerForKey("Level", 0), 2);
+    EXPECT_EQ(store()->getIntegerForKey("LEVEL", 0), 3);
+}
+
+// A key holds one value of one type; other typed reads see no value and give their default.
+TEST_F(SettingsStoreValuesTest, AReadOfAnotherTypeGivesTheDefault) {
+    store()->setIntegerForKey("asInt", 1);
+    store()->setBoolForKey("asBool", true);
+    store()->setStringForKey("asText", "1");
+
+    EXPECT_FALSE(store()->getBoolForKey("asInt", false));
+    EXPECT_EQ(store()->getStringForKey("asInt", "none"), "none");
+    EXPECT_EQ(store()->getIntegerForKey("asBool", 77), 77);
+    EXPECT_EQ(store()->getStringForKey("asBool", "none"), "none");
+    EXPECT_EQ(store()->getIntegerForKey("asText", 77), 77);
+    EXPECT_FALSE(store()->getBoolForKey("asText", false));
+}
+
+TEST_F(SettingsStoreValuesTest, AWriteOfAnotherTypeReplacesTheValue) {
+    store()->setIntegerForKey("key", 5);
+    store()->setStringForKey("key", "five");
+    EXPECT_EQ(store()->getStringForKey("key", ""), "five");
+    EXPECT_EQ(store()->getIntegerForKey("key", -1), -1);
+    store()->setBoolForKey("key", false);
+    EXPECT_FALSE(store()->getBoolForKey("key", true));
+    EXPECT_EQ(store()->getStringForKey("key", "gone"), "gone");
+}
+
+// Keys and values reach the database as parameters: quotes and SQL in them are plain text.
+TEST_F(SettingsStoreValuesTest, QuotesAndSqlInKeysAndValuesAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "say \"hi\"",
+        "'); DROP TABLE settings; --",
+        "level' OR '1'='1",
+        "x\"; DELETE FROM settings; --",
+        "?1",
+        ":key",
+        "%s%n%d",
+        "back\\slash",
+        "",
+    };
+    for (const auto& key : keys) store()->setStringForKey(key.c_str(), "value of " + key + " ' \" ; --");
+    store()->setIntegerForKey("level", 7);
+    reopen();
+    for (const auto& key : keys)
+        EXPECT_EQ(store()->getStringForKey(key.c_str(), "absent"), "value of " + key + " ' \" ; --") << "key " << key;
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 7);
+    EXPECT_EQ(store()->getStringForKey("level' OR '1'='2", "absent"), "absent");
+}
+
+TEST_F(SettingsStoreValuesTest, AFreshInstallLogsNothingAndLeavesOneFileAfterClosing) {
+    LogCapture capture;
+    store()->setIntegerForKey("level", 2);
+    reopen();
+    EXPECT_TRUE(capture.lines().empty());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{SettingsStore::kFileName});
+}
+
+// ---- Damaged store files ---------------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+};
+
+std::ostream& operator<<(std::ostream& out, const DamageCase& c) { return out << c.name; }
+
+class SettingsStoreDamageTest : public TemporaryStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+const DamageCase kDamageCases[] = {
+    {"EmptyFile", [](const std::string& path) { writeFile(path, {}); }},
+    {"RandomBytes",
+     [](const std::string& path) {
+         std::mt19937 random(7);
+         std::vector<char> bytes(8192);
+         for (auto& b : bytes) b = static_cast<char>(random());
+         writeFile(path, bytes);
+     }},
+    {"TextFile", [](const std::string& path) {
+         const std::string text = "level=7\nsound=off\n";
+         writeFile(path, std::vector<char>(text.begin(), text.end()));
+     }},
+    {"TruncatedStore",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         bytes.resize(bytes.size() / 2 + 100);
+         writeFile(path, bytes);
+     }},
+    {"OverwrittenPages",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         std::mt19937 random(11);
+         for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+         writeFile(path, bytes);
+     }},
+    {"HeaderOnly",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         bytes.resize(100);
+         writeFile(path, bytes);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SettingsStoreDamageTest, IsSetAsideWithOneLogLineAndReplacedByAFreshStore) {
+    GetParam().damage(storePath());
+    const auto damagedBytes = readFile(storePath());
+
+    LogCapture capture;
+    EXPECT_EQ(store()->getIntegerForKey("filler0", -1), -1);
+    EXPECT_EQ(store()->getStringForKey("filler0", "fresh"), "fresh");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("settings.db.corrupt")) << capture.lines()[0];
+    EXPECT_EQ(readFile(storePath() + ".corrupt"), damagedBytes);
+
+    store()->setIntegerForKey("level", 12);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 12);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+class SettingsStoreRecoveryTest : public TemporaryStoreTest {};
+
+TEST_F(SettingsStoreRecoveryTest, ADatabaseOfAnotherLayoutIsSetAside) {
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    LogCapture capture;
+    store()->setBoolForKey("sound", false);
+    EXPECT_FALSE(store()->getBoolForKey("sound", true));
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(fs::exists(storePath() + ".corrupt"));
+}
+
+TEST_F(SettingsStoreRecoveryTest, ADirectoryInThePlaceOfTheFileIsSetAside) {
+    fs::create_directories(storePath() + "/inner");
+    LogCapture capture;
+    store()->setIntegerForKey("level", 3);
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 3);
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(fs::is_directory(storePath() + ".corrupt/inner"));
+    EXPECT_TRUE(fs::is_regular_file(storePath()));
+}
+
+TEST_F(SettingsStoreRecoveryTest, ALaterDamageReplacesAnEarlierSetAsideFile) {
+    writeFile(storePath(), {'o', 'l', 'd'});
+    store();
+    reopen();
+    writeFile(storePath(), {'n', 'e', 'w'});
+    LogCapture capture;
+    store()->setIntegerForKey("level", 2);
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(readFile(storePath() + ".corrupt"), (std::vector<char>{'n', 'e', 'w'}));
+}
+
+// A write-ahead log left without its database belongs to a store that no longer exists.
+TEST_F(SettingsStoreRecoveryTest, AnOrphanedWriteAheadLogIsNotReplayedIntoTheFreshStore) {
+    store()->setIntegerForKey("ghost", 1);
+    fs::copy_file(storePath() + "-wal", directory() + "/saved-wal");
+    reopen();
+    fs::remove(storePath());
+    fs::rename(directory() + "/saved-wal", storePath() + "-wal");
+
+    EXPECT_EQ(store()->getIntegerForKey("ghost", 0), 0);
+    store()->setIntegerForKey("level", 5);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 5);
+    EXPECT_EQ(store()->getIntegerForKey("ghost", 0), 0);
+}
+
+TEST_F(SettingsStoreRecoveryTest, AnUnusableDirectoryKeepsSettingsInMemoryForTheRun) {
+    const std::string blocker = directory() + "/plain-file";
+    writeFile(blocker, {'x'});
+    engine::FileUtils::getInstance()->setWritablePath(blocker + "/inside");
+
+    LogCapture capture;
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 1);
+    store()->setIntegerForKey("level", 9);
+    store()->setStringForKey("GameListAds", "list");
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 9);
+    EXPECT_EQ(store()->getStringForKey("GameListAds", ""), "list");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("in memory")) << capture.lines()[0];
+}
