@@ -200,7 +200,7 @@ void RepeatForever::step(float dt) {
         double overshoot = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target_);
-        if (inner_->getDuration() > 0 && overshoot > 0) inner_->step(static_cast<float>(overshoot));
+        if (inner_->getDuration() > 0 && overshoot > kTimeEpsilon) inner_->step(static_cast<float>(overshoot));
     }
 }
 

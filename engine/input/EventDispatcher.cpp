@@ -24,6 +24,10 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, 
     for (; i < sorted.size(); ++i) numberInDrawOrder(sorted[i], order, next);
 }
 
+bool canHear(const EventListener& listener) {
+    return listener.isRegistered() && (!listener.getSceneGraphNode() || listener.getSceneGraphNode()->isRunning());
+}
+
 bool holds(const std::vector<Touch*>& touches, const Touch* touch) {
     return std::find(touches.begin(), touches.end(), touch) != touches.end();
 }
@@ -100,7 +104,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch, Node* scene)
     Event event(Event::Type::Touch);
     for (auto& base : orderedListeners(scene)) {
         auto* listener = dynamic_cast<EventListenerTouchOneByOne*>(base.get());
-        if (!listener || !listener->registered_) continue;
+        // An earlier handler may have removed this listener or taken its node off the stage.
+        if (!listener || !canHear(*listener)) continue;
         event.setCurrentTarget(listener->node_);
         if (phase == TouchPhase::Began) {
             if (!listener->onTouchBegan || !listener->onTouchBegan(touch, &event)) {
@@ -140,7 +145,7 @@ void EventDispatcher::dispatchKey(bool pressed, KeyCode key, Node* scene) {
     Event event(Event::Type::Keyboard);
     for (auto& base : orderedListeners(scene)) {
         auto* listener = dynamic_cast<EventListenerKeyboard*>(base.get());
-        if (!listener || !listener->isRegistered()) continue;
+        if (!listener || !canHear(*listener)) continue;
         event.setCurrentTarget(listener->getSceneGraphNode());
         auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(key, &event);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixtures.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/headless/TestDriver.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+using testing::CountedNode;
+
+class OwnershipTest : public ::testing::Test {
+protected:
+    void SetUp() override { CountedNode::alive = 0; }
+    TestDriver driver;
+};
+
+TEST_F(OwnershipTest, AutoreleasedObjectWithoutHolderIsFreedAtFrameEnd) {
+    CountedNode::create();
+    EXPECT_EQ(CountedNode::alive, 1) << "a new object lives until the frame ends";
+    driver.advanceFrames(1);
+    EXPECT_EQ(CountedNode::alive, 0);
+}
+
+TEST_F(OwnershipTest, ParentKeepsChildAndFreesItWhenRemoved) {
+    Scene* scene = Scene::create();
+    driver.runScene(scene);
+    CountedNode* child = CountedNode::create();
+    scene->addChild(child);
+    driver.advanceFrames(2);
+    EXPECT_EQ(CountedNode::alive, 1);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+
+    scene->removeChild(child);
+    EXPECT_EQ(CountedNode::alive, 0) << "the parent was the last holder";
+}
+
+TEST_F(OwnershipTest, ObjectIsFreedOnlyWhenLastHolderLetsGo) {
+    CountedNode* node = CountedNode::create();
+    {
+        RefPtr<CountedNode> first(node);
+        RefPtr<CountedNode> second(node);
+        driver.advanceFrames(1);
+        EXPECT_EQ(CountedNode::alive, 1);
+        first.reset();
+        EXPECT_EQ(CountedNode::alive, 1);
+    }
+    EXPECT_EQ(CountedNode::alive, 0);
+}
+
+TEST_F(OwnershipTest, ReplacedSceneIsReleasedWithItsChildren) {
+    Scene* first = Scene::create();
+    first->addChild(CountedNode::create());
+    first->addChild(CountedNode::create());
+    driver.runScene(first);
+    EXPECT_EQ(CountedNode::alive, 2);
+
+    Director::getInstance()->replaceScene(Scene::create());
+    driver.advanceFrames(1);
+    EXPECT_EQ(CountedNode::alive, 0);
+    EXPECT_NE(Director::getInstance()->getRunningScene(), nullptr);
+}
+
+TEST_F(OwnershipTest, RemovingChildrenRunsExitHooksOfRunningNodesOnly) {
+    struct Hooked : Node {
+        int enters = 0, exits = 0;
+        void onEnter() override { Node::onEnter(); ++enters; }
+        void onExit() override { ++exits; Node::onExit(); }
+    };
+    Scene* scene = Scene::create();
+    driver.runScene(scene);
+    auto* onStage = new Hooked();
+    onStage->autorelease();
+    scene->addChild(onStage);
+    auto* offStage = new Hooked();
+    offStage->autorelease();
+    Node* holder = Node::create();
+    holder->addChild(offStage);
+
+    EXPECT_EQ(onStage->enters, 1);
+    EXPECT_EQ(offStage->enters, 0);
+    RefPtr<Hooked> keepOn(onStage), keepOff(offStage);
+    scene->removeAllChildren();
+    holder->removeAllChildren();
+    EXPECT_EQ(onStage->exits, 1);
+    EXPECT_EQ(offStage->exits, 0);
+    EXPECT_FALSE(onStage->isRunning());
+}
+
+}  // namespace
+}  // namespace engine
