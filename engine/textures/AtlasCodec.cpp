@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "engine/base/Log.h"
+#include "engine/textures/Xxtea.h"
 
 namespace engine {
 
@@ -23,7 +24,6 @@ constexpr uint32_t kPvrVersion = 0x03525650;
 constexpr uint64_t kPixelFormatRgba8888 = 0x0808080861626772ull;
 // zlib cannot expand its input by more than about 1032 times; a length field beyond that is a lie.
 constexpr uint64_t kMaxInflateRatio = 1032;
-constexpr uint32_t kXxteaDelta = 0x9e3779b9;
 
 std::optional<AtlasKey> atlasKey;
 
@@ -63,42 +63,6 @@ void swapWordsIfBigEndianHost(uint32_t* words, size_t count) {
     }
 }
 
-uint32_t xxteaMix(uint32_t sum, uint32_t y, uint32_t z, size_t p, uint32_t e, const uint32_t* key) {
-    return ((z >> 5 ^ y << 2) + (y >> 3 ^ z << 4)) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
-}
-
-void xxteaEncipher(uint32_t* v, size_t n, const uint32_t* key) {
-    size_t rounds = 6 + 52 / n;
-    uint32_t sum = 0, z = v[n - 1], y;
-    while (rounds-- > 0) {
-        sum += kXxteaDelta;
-        uint32_t e = (sum >> 2) & 3;
-        size_t p = 0;
-        for (; p < n - 1; ++p) {
-            y = v[p + 1];
-            z = v[p] += xxteaMix(sum, y, z, p, e, key);
-        }
-        y = v[0];
-        z = v[n - 1] += xxteaMix(sum, y, z, p, e, key);
-    }
-}
-
-void xxteaDecipher(uint32_t* v, size_t n, const uint32_t* key) {
-    size_t rounds = 6 + 52 / n;
-    uint32_t sum = static_cast<uint32_t>(rounds) * kXxteaDelta, y = v[0], z;
-    while (rounds-- > 0) {
-        uint32_t e = (sum >> 2) & 3;
-        size_t p = n - 1;
-        for (; p > 0; --p) {
-            z = v[p - 1];
-            y = v[p] -= xxteaMix(sum, y, z, p, e, key);
-        }
-        z = v[n - 1];
-        y = v[0] -= xxteaMix(sum, y, z, p, e, key);
-        sum -= kXxteaDelta;
-    }
-}
-
 // Reads a zlib stream piece by piece into caller-given buffers, turning zlib's results into reasons.
 class Inflater {
 public:
@@ -121,7 +85,7 @@ public:
         }
         while (size > 0) {
             if (ended_) {
-                error = "the compressed body holds less than its length field says";
+                error = std::string("the compressed body holds less than its length field says") + damageHint_;
                 return false;
             }
             // Sizes stay below 4 GiB: they are bounded by the 32-bit length field.
@@ -145,7 +109,7 @@ public:
             int result = inflate(&stream_, Z_NO_FLUSH);
             if (!accept(result, 1 - stream_.avail_out, error)) return false;
             if (stream_.avail_out == 0) {
-                error = "the compressed body holds more than its length field says";
+                error = std::string("the compressed body holds more than its length field says") + damageHint_;
                 return false;
             }
         }
@@ -308,11 +272,9 @@ std::optional<Image> tryDecodePvrCcz(std::span<const uint8_t> bytes, std::string
         size_t wholeWords = body.size() / 4;
         words.resize((body.size() + 3) / 4);
         std::memcpy(words.data(), body.data(), body.size());
-        if (wholeWords >= 2) {
-            swapWordsIfBigEndianHost(words.data(), wholeWords);
-            xxteaDecipher(words.data(), wholeWords, atlasKey->words);
-            swapWordsIfBigEndianHost(words.data(), wholeWords);
-        }
+        swapWordsIfBigEndianHost(words.data(), wholeWords);
+        xxteaDecrypt(std::span(words.data(), wholeWords), atlasKey->words);
+        swapWordsIfBigEndianHost(words.data(), wholeWords);
         plainBody = reinterpret_cast<const uint8_t*>(words.data());
     }
 
@@ -343,12 +305,11 @@ std::vector<uint8_t> encodePvrCcz(const Image& image, const AtlasKey* key) {
     std::vector<uint8_t> body = compress({pvrHeader, image.pixels});
     if (body.empty()) return {};
 
-    size_t wholeWords = body.size() / 4;
-    if (key && wholeWords >= 2) {
-        std::vector<uint32_t> words(wholeWords);
-        for (size_t i = 0; i < wholeWords; ++i) words[i] = readLittleEndian32(body.data() + 4 * i);
-        xxteaEncipher(words.data(), wholeWords, key->words);
-        for (size_t i = 0; i < wholeWords; ++i) writeLittleEndian32(body.data() + 4 * i, words[i]);
+    if (key) {
+        std::vector<uint32_t> words(body.size() / 4);
+        for (size_t i = 0; i < words.size(); ++i) words[i] = readLittleEndian32(body.data() + 4 * i);
+        xxteaEncrypt(words, key->words);
+        for (size_t i = 0; i < words.size(); ++i) writeLittleEndian32(body.data() + 4 * i, words[i]);
     }
 
     std::vector<uint8_t> out(kCczHeaderSize);

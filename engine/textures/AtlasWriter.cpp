@@ -51,10 +51,11 @@ std::vector<std::pair<int, int>> candidateSizes() {
 }
 
 // Places every rectangle in a texture of the given size; false when they do not all fit.
+// Each rectangle carries the spacing on its right and bottom, which may hang over the texture's edges.
 bool packInto(int width, int height, std::vector<stbrp_rect>& rects) {
-    std::vector<stbrp_node> nodes(width);
+    std::vector<stbrp_node> nodes(width + kPadding);
     stbrp_context context;
-    stbrp_init_target(&context, width, height, nodes.data(), static_cast<int>(nodes.size()));
+    stbrp_init_target(&context, width + kPadding, height + kPadding, nodes.data(), static_cast<int>(nodes.size()));
     return stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 1;
 }
 

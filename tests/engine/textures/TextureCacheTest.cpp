@@ -1,0 +1,132 @@
+#include "engine/textures/TextureCache.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <set>
+
+#include "TestPictures.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/textures/AtlasCodec.h"
+
+namespace engine {
+namespace {
+
+const AtlasKey kKey = {{7, 8, 9, 10}};
+
+void appendTo(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAtlasKey(kKey);
+        Texture2D::setDestroyListener([this](const Texture2D& texture) { destroyed_.push_back(texture.getId()); });
+        assets_.write("pattern.png", encodePng(picture_));
+        assets_.write("sealed.pvr.ccz", encodePvrCcz(picture_, &kKey));
+        std::vector<uint8_t> rgb(8 * 8 * 3, 200), jpeg;
+        stbi_write_jpg_to_func(appendTo, &jpeg, 8, 8, 3, rgb.data(), 90);
+        assets_.write("photo.jpg", jpeg);
+        assets_.write("broken.png", std::string("not a picture"));
+        std::vector<uint8_t> cut = encodePvrCcz(picture_, &kKey);
+        cut.resize(cut.size() / 2);
+        assets_.write("cut.pvr.ccz", cut);
+    }
+    void TearDown() override {
+        cache_->removeAll();
+        AutoreleasePool::current().drain();
+        Texture2D::setDestroyListener(nullptr);
+        clearAtlasKey();
+    }
+
+    test::TempAssetDir assets_{"texture_cache"};
+    TextureCache* cache_ = TextureCache::getInstance();
+    Image picture_ = test::makePattern(12, 10, 4);
+    std::vector<uint64_t> destroyed_;
+};
+
+TEST_F(TextureCacheTest, LoadsEachKindOfFileOnceAndKeepsIt) {
+    struct Case {
+        std::string file;
+        int width, height;
+    };
+    for (const Case& c : std::vector<Case>{{"pattern.png", 12, 10}, {"sealed.pvr.ccz", 12, 10}, {"photo.jpg", 8, 8}}) {
+        LogCapture capture;
+        Texture2D* texture = cache_->addImage(c.file);
+        ASSERT_TRUE(texture) << c.file;
+        EXPECT_EQ(texture->getPixelsWide(), c.width) << c.file;
+        EXPECT_EQ(texture->getPixelsHigh(), c.height) << c.file;
+        AutoreleasePool::current().drain();  // the cache's own hold keeps it alive
+        EXPECT_EQ(cache_->getTextureForKey(c.file), texture);
+        EXPECT_EQ(cache_->addImage(c.file), texture);
+        EXPECT_TRUE(capture.lines().empty()) << c.file;
+    }
+    EXPECT_EQ(cache_->getTextureForKey("pattern.png")->getImage().pixels, picture_.pixels);
+    EXPECT_EQ(cache_->getTextureForKey("sealed.pvr.ccz")->getImage().pixels, picture_.pixels);
+    EXPECT_TRUE(destroyed_.empty());
+}
+
+TEST_F(TextureCacheTest, FilesThatCannotBeLoadedAreOneLineEach) {
+    struct Case {
+        std::string file, reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing.png", "cannot read 'missing.png'"},
+        {"broken.png", "cannot load 'broken.png': not a PNG or JPEG"},
+        {"cut.pvr.ccz", "cannot load 'cut.pvr.ccz': "},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        EXPECT_EQ(cache_->addImage(c.file), nullptr) << c.file;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.file;
+        EXPECT_NE(capture.lines()[0].find(c.reason), std::string::npos) << capture.lines()[0];
+        EXPECT_EQ(cache_->getTextureForKey(c.file), nullptr);
+    }
+}
+
+TEST_F(TextureCacheTest, RemovedTexturesAreDestroyedOnceNobodyHoldsThem) {
+    Texture2D* kept = cache_->addImage("pattern.png");
+    Texture2D* dropped = cache_->addImage("sealed.pvr.ccz");
+    ASSERT_TRUE(kept && dropped);
+    uint64_t droppedId = dropped->getId();
+    kept->retain();  // someone else, e.g. a sprite, still shows it
+    AutoreleasePool::current().drain();
+
+    cache_->removeTexture(dropped);
+    EXPECT_EQ(cache_->getTextureForKey("sealed.pvr.ccz"), nullptr);
+    EXPECT_EQ(destroyed_, std::vector<uint64_t>{droppedId});
+
+    cache_->removeAll();
+    EXPECT_EQ(cache_->getTextureForKey("pattern.png"), nullptr);
+    EXPECT_EQ(destroyed_.size(), 1u);
+    uint64_t keptId = kept->getId();
+    kept->release();
+    EXPECT_EQ(destroyed_, (std::vector<uint64_t>{droppedId, keptId}));
+}
+
+TEST_F(TextureCacheTest, TextureIdsAreNeverReused) {
+    std::set<uint64_t> seen;
+    for (int round = 0; round < 3; ++round) {
+        Texture2D* texture = cache_->addImage("pattern.png");
+        ASSERT_TRUE(texture);
+        EXPECT_TRUE(seen.insert(texture->getId()).second) << "round " << round;
+        cache_->removeAll();
+        AutoreleasePool::current().drain();
+    }
+    EXPECT_EQ(destroyed_.size(), 3u);
+}
+
+TEST_F(TextureCacheTest, AnEmptyPictureMakesNoTexture) {
+    Image wrongCount;
+    wrongCount.width = 2;
+    wrongCount.height = 2;
+    EXPECT_EQ(Texture2D::createWithImage(Image{}), nullptr);
+    EXPECT_EQ(Texture2D::createWithImage(wrongCount), nullptr);
+    EXPECT_TRUE(destroyed_.empty());
+}
+
+}  // namespace
+}  // namespace engine
