@@ -84,10 +84,16 @@ std::string formatNumber(float value) {
     return problem == std::errc() ? std::string(buffer, end) : "0";
 }
 
-std::string formatPair(float a, float b) { return "{" + formatNumber(a) + "," + formatNumber(b) + "}"; }
+std::string formatPair(float a, float b) {
+    std::string text = "{";
+    text.append(formatNumber(a)).append(",").append(formatNumber(b)).append("}");
+    return text;
+}
 
 std::string formatRect(float x, float y, float w, float h) {
-    return "{" + formatPair(x, y) + "," + formatPair(w, h) + "}";
+    std::string text = "{";
+    text.append(formatPair(x, y)).append(",").append(formatPair(w, h)).append("}");
+    return text;
 }
 
 void appendEntry(pugi::xml_node dict, const char* key, const char* type, const std::string& text) {
