@@ -1,0 +1,21 @@
+// One player move in the help-file order: the tile's column and row, then the destination cell's.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BoardMove {
+    int8_t col = 0;
+    int8_t row = 0;
+    int8_t destCol = 0;
+    int8_t destRow = 0;
+
+    friend bool operator==(const BoardMove&, const BoardMove&) = default;
+};
+
+// Moves as help-file text: four digits per move, no separators ("1020").
+std::string movesToText(const std::vector<BoardMove>& moves);
+
+// Reads help-file text: every digit counts, every other byte is skipped, a trailing group of
+// fewer than four digits is dropped.
+std::vector<BoardMove> movesFromText(const std::string& text);
