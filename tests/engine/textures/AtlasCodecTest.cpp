@@ -19,6 +19,9 @@ std::atomic<bool> recordAllocations{false};
 std::atomic<size_t> largestAllocation{0};
 }  // namespace
 
+// These replace the global pair, so malloc and free do match; GCC cannot tell once it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
     if (recordAllocations && size > largestAllocation) largestAllocation = size;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -29,6 +32,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
