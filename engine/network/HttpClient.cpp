@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,8 +20,10 @@ namespace engine::network {
 
 namespace {
 
-// Curl waits at most this long between looks at new requests and the stop flag; sends and
-// shutdown wake it at once, so this only bounds the cost of a missed wake-up.
+using Clock = std::chrono::steady_clock;
+
+// The worker waits at most this long between looks at its transfers; sends and shutdown wake
+// it at once, and a read time-out falling due shortens the wait.
 constexpr int kPollMilliseconds = 1000;
 
 HttpClient* sharedInstance = nullptr;
@@ -41,7 +46,17 @@ struct Transfer {
     CURL* easy = nullptr;
     std::vector<char> body;
     bool overLimit = false;
+    // The last time anything moved on the connection; unset until it is established, while
+    // the connect time-out applies.
+    std::optional<Clock::time_point> lastActivity;
+    curl_off_t uploaded = 0;
     char error[CURL_ERROR_SIZE] = {};
+
+    // When the read time-out runs out, if it applies now.
+    std::optional<Clock::time_point> stallDeadline() const {
+        if (readTimeout <= 0 || !lastActivity) return std::nullopt;
+        return *lastActivity + std::chrono::seconds(readTimeout);
+    }
 };
 
 // The outcome of a transfer, queued for the main thread. Dropping it undelivered (a queue
@@ -75,8 +90,28 @@ private:
     std::string error_;
 };
 
+int onConnected(void* user, char*, char*, int, int) {
+    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t onHeader(char*, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (uploaded != transfer->uploaded) {
+        transfer->uploaded = uploaded;
+        transfer->lastActivity = Clock::now();
+    }
+    return 0;
+}
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
+    transfer->lastActivity = Clock::now();
     const size_t length = size * count;
     if (transfer->body.size() + length > HttpClient::kMaxResponseBodySize) {
         transfer->overLimit = true;
@@ -95,9 +130,15 @@ void configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
-    // A stall is less than one byte a second for the whole read time-out.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.readTimeout));
+    // The read time-out is kept by the worker from these signs of life: curl's own low-speed
+    // check averages over a window of seconds, so a stall would fail several seconds late.
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     // Refuses at once a body whose announced length is over the limit; appendBody catches the rest.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(HttpClient::kMaxResponseBodySize));
@@ -117,6 +158,9 @@ std::string describeFailure(const Transfer& transfer, CURLcode result, long code
     if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
         return "response body larger than " + std::to_string(HttpClient::kMaxResponseBodySize) +
                " bytes";
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT && !transfer.error[0]) {
+        return "no data for " + std::to_string(transfer.readTimeout) + " seconds";
     }
     if (result != CURLE_OK) {
         return transfer.error[0] ? std::string(transfer.error) : curl_easy_strerror(result);
@@ -169,8 +213,25 @@ private:
             while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
                 if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+            curl_multi_poll(multi_, nullptr, 0, failStalled(), nullptr);
         }
+    }
+
+    // Ends the transfers whose read time-out has run out; returns how long the worker may then
+    // wait before the next one falls due.
+    int failStalled() {
+        const Clock::time_point now = Clock::now();
+        Clock::duration wait = std::chrono::milliseconds(kPollMilliseconds);
+        std::vector<CURL*> stalled;
+        for (const auto& [easy, transfer] : active_) {
+            const auto deadline = transfer->stallDeadline();
+            if (!deadline) continue;
+            if (*deadline <= now) stalled.push_back(easy);
+            else wait = std::min(wait, *deadline - now);
+        }
+        for (CURL* easy : stalled) finish(easy, CURLE_OPERATION_TIMEDOUT);
+        // Rounded up, so that the next look finds the deadline passed.
+        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     }
 
     // Hands new requests to curl; false once the client is stopping.

@@ -44,6 +44,8 @@ bool isPlainFileName(const std::string& name) {
 PromoServer::PromoServer(const ServerOptions& options, std::string listText)
     : options_(options), listText_(std::move(listText)), log_(options.logFile) {
     server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // One request a connection: an idle kept-alive connection would hold up stop() for seconds.
+    server_.set_keep_alive_max_count(1);
     // Every route records its request first: the body is only read once a route matches.
     server_.Post(kListPath, [this](const httplib::Request& request, httplib::Response& response) {
         log_.record(request);

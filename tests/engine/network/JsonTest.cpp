@@ -1,0 +1,113 @@
+// Member lookup without regard to letter case, and typed reads that reject a wrong type.
+#include "engine/network/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+TEST(JsonTest, MembersAreFoundWhateverTheirLetterCase) {
+    const json object = json::parse(R"({"googlePlus": 1, "Ads": "upper", "ads": "lower", "x": null})");
+    struct Case {
+        const char* name;
+        std::optional<json> found;
+    };
+    const Case cases[] = {
+        {"googlePlus", json(1)},  {"googleplus", json(1)}, {"GOOGLEPLUS", json(1)},
+        {"ads", json("lower")},   {"Ads", json("upper")},  // an exact match wins
+        {"ADS", json("upper")},                            // otherwise the first in member order
+        {"x", json(nullptr)},     {"google", std::nullopt}, {"googlePlus ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json* member = engine::findMemberIgnoreCase(object, c.name);
+        ASSERT_EQ(member != nullptr, c.found.has_value());
+        if (member) {
+            EXPECT_EQ(*member, *c.found);
+        }
+    }
+}
+
+TEST(JsonTest, LookupInAValueThatIsNotAnObjectFindsNothing) {
+    for (const json& value : {json::array({1, 2}), json("ads"), json(3), json(nullptr)}) {
+        SCOPED_TRACE(value.dump());
+        EXPECT_EQ(engine::findMemberIgnoreCase(value, "ads"), nullptr);
+    }
+}
+
+TEST(JsonTest, ReadIntTakesNumbersAsIntegers) {
+    struct Case {
+        const char* document;
+        int expected;
+    };
+    const Case cases[] = {
+        {R"({})", 120},
+        {R"({"refreshTime": 30})", 30},
+        {R"({"REFRESHTIME": 30})", 30},
+        {R"({"refreshTime": -4})", -4},
+        {R"({"refreshTime": 0})", 0},
+        {R"({"refreshTime": 2.9})", 2},
+        {R"({"refreshTime": -2.9})", -2},
+        {R"({"refreshTime": 2147483647})", 2147483647},
+        {R"({"refreshTime": -2147483648})", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(engine::readInt(json::parse(c.document), "refreshTime", 120), c.expected);
+    }
+}
+
+TEST(JsonTest, ReadIntRejectsWhatIsNotAnIntSizedNumber) {
+    const char* wrongType[] = {R"({"id": "7"})", R"({"id": true})", R"({"id": null})",
+                               R"({"id": [7]})", R"({"id": {"value": 7}})"};
+    for (const char* document : wrongType) {
+        SCOPED_TRACE(document);
+        EXPECT_THROW(engine::readInt(json::parse(document), "id", 0), std::invalid_argument);
+    }
+    const char* outOfRange[] = {R"({"id": 2147483648})", R"({"id": -2147483649})",
+                                R"({"id": 18446744073709551615})", R"({"id": 1e20})", R"({"id": -1e20})"};
+    for (const char* document : outOfRange) {
+        SCOPED_TRACE(document);
+        EXPECT_THROW(engine::readInt(json::parse(document), "id", 0), std::out_of_range);
+    }
+}
+
+TEST(JsonTest, ReadStringTakesTextAndRejectsAnyOtherPresentValue) {
+    const json object = json::parse(R"({"iconMarketUrl": "market://x", "exitImageUrl": 5,
+                                        "iconImageUrl": null, "iconClickUrl": ["a"], "exitClickUrl": ""})");
+    EXPECT_EQ(engine::readString(object, "iconmarketurl"), "market://x");
+    EXPECT_EQ(engine::readString(object, "exitClickUrl", "fallback"), "");
+    EXPECT_EQ(engine::readString(object, "exitImpressionUrl"), "");
+    EXPECT_EQ(engine::readString(object, "exitImpressionUrl", "fallback"), "fallback");
+    for (const char* name : {"exitImageUrl", "iconImageUrl", "iconClickUrl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(engine::readString(object, name), std::invalid_argument);
+    }
+}
+
+TEST(JsonTest, ReadArrayFindsAnArrayOrNothing) {
+    const json object = json::parse(R"({"ADS": [{"id": 1}, {"id": 2}], "other": {"id": 1}, "text": "[]"})");
+    const json* ads = engine::readArray(object, "ads");
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->size(), 2u);
+    EXPECT_EQ(engine::readArray(object, "missing"), nullptr);
+    EXPECT_THROW(engine::readArray(object, "other"), std::invalid_argument);
+    EXPECT_THROW(engine::readArray(object, "text"), std::invalid_argument);
+}
+
+TEST(JsonTest, ReadersRejectAValueThatIsNotAnObject) {
+    for (const json& value : {json::array({1}), json("text"), json(5), json(nullptr)}) {
+        SCOPED_TRACE(value.dump());
+        EXPECT_THROW(engine::readInt(value, "id", 0), std::invalid_argument);
+        EXPECT_THROW(engine::readString(value, "iconImageUrl"), std::invalid_argument);
+        EXPECT_THROW(engine::readArray(value, "ads"), std::invalid_argument);
+    }
+}
+
+}  // namespace
