@@ -24,12 +24,15 @@ public:
     // callback runs. Call on the main thread.
     static void destroyInstance();
 
-    // Seconds allowed to open a connection, for requests sent from now on.
+    // Sets the seconds allowed to open a connection, for requests sent from now on (0: curl's
+    // default of 300).
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
+    // The connect time-out in seconds.
     int getTimeoutForConnect() const { return connectTimeout_; }
-    // Seconds a transfer may stall without receiving a byte before it fails, for requests
-    // sent from now on.
+    // Sets the seconds a connected transfer may go without sending or receiving a byte before
+    // it fails, for requests sent from now on (0: no limit).
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
+    // The read time-out in seconds.
     int getTimeoutForRead() const { return readTimeout_; }
     // Replaces the way responses of requests sent from now on reach the main thread; empty (the
     // default) means the queue of the Director's scheduler, which must then outlive the client.

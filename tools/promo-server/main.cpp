@@ -7,6 +7,8 @@
 #include <iterator>
 #include <thread>
 
+#include <unistd.h>
+
 #include "PromoServer.h"
 #include "ServerOptions.h"
 
@@ -15,18 +17,19 @@ namespace {
 constexpr const char* kDefaultList = R"({"ads": []})";
 
 // SIGTERM and SIGINT are taken by one thread that stops the server, so no handler runs
-// inside the server's own code.
-void stopOnSignal(PromoServer& server) {
+// inside the server's own code. Call before the server starts any thread, so that all of
+// them inherit the blocked signals.
+std::thread stopOnSignal(PromoServer& server) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([&server, signals] {
+    return std::thread([&server, signals] {
         int received = 0;
         sigwait(&signals, &received);
         server.stop();
-    }).detach();
+    });
 }
 
 }  // namespace
@@ -57,13 +60,15 @@ int main(int argc, char** argv) {
         std::cerr << "promo-server: cannot write " << options->logFile << "\n";
         return 1;
     }
-    // Blocked before the server starts its threads, so that they all inherit the mask.
-    stopOnSignal(server);
+    std::thread stopper = stopOnSignal(server);
     const int port = server.bind();
+    const bool served = port > 0 && (std::cout << port << std::endl, server.run());
+    // The server must outlive the stopping thread: wake it if no signal came, and wait for it.
+    kill(getpid(), SIGTERM);
+    stopper.join();
     if (port < 0) {
         std::cerr << "promo-server: cannot listen on 127.0.0.1:" << options->port << "\n";
         return 1;
     }
-    std::cout << port << std::endl;
-    return server.run() ? 0 : 1;
+    return served ? 0 : 1;
 }
