@@ -148,9 +148,8 @@ void configure(Transfer& transfer) {
         const std::vector<char>& data = request.getRequestData();
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data.size()));
-        // The request stays unchanged and alive while pending, so curl may read its bytes in place;
-        // an empty body still needs a pointer, or curl would read the body from stdin.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data.empty() ? "" : data.data());
+        // The request stays unchanged and alive while pending, so curl may read its bytes in place.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data.data());
     }
 }
 
