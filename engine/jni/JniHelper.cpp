@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+std::function<void(const JniHelper::HostCall&)>& callObserver() {
+    static std::function<void(const JniHelper::HostCall&)> observer;
+    return observer;
+}
+
 constexpr jint kJniVersion = JNI_VERSION_1_6;
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 
@@ -119,9 +124,14 @@ void JniHelper::setJavaVM(void* vm) { processVm.store(static_cast<JavaVM*>(vm));
 
 void* JniHelper::getJavaVM() { return processVm.load(); }
 
+void JniHelper::setCallObserver(std::function<void(const HostCall&)> observer) {
+    callObserver() = std::move(observer);
+}
+
 bool JniHelper::callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                      const std::string& signature,
                                      const std::vector<std::string>& stringArgs) {
+    if (callObserver()) callObserver()({classPath, method, signature, stringArgs});
     JavaVM* vm = processVm.load();
     if (!vm) return false;
     const std::string target = classPath + "." + method + signature;

@@ -1,5 +1,6 @@
 // Calls from native code into static Java methods of the process's Java VM, without JNI types.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace engine {
 // UTF-16, invalid UTF-8 sequences turning into U+FFFD.
 class JniHelper {
 public:
+    // One call into the host, as the game asked for it.
+    struct HostCall {
+        std::string classPath, method, signature;
+        std::vector<std::string> args;
+    };
+    // Hears every call asked for, whether or not a VM is there to take it (headless runs and
+    // tests watch the game's requests to the host through it); an empty function stops it.
+    static void setCallObserver(std::function<void(const HostCall&)> observer);
+
     // Records the process's JavaVM (a JavaVM*); nullptr forgets it.
     static void setJavaVM(void* vm);
     // The recorded JavaVM (a JavaVM*), or nullptr.
