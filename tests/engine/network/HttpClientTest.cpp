@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "MainThreadQueue.h"
+#include "HttpTestClient.h"
 #include "PromoServerProcess.h"
 
 using engine::network::HttpClient;
@@ -44,16 +44,6 @@ PromoServerProcess::Config servingImages(const std::string& imageDir) {
     config.imageDir = imageDir;
     return config;
 }
-
-// What a callback saw, copied out of the response.
-struct Outcome {
-    bool called = false;
-    bool succeed = false;
-    long code = -1;
-    std::string data;
-    std::string error;
-    std::string tag;
-};
 
 // A reference-counted object that reports its destruction.
 class Tracked : public engine::Ref {
@@ -138,49 +128,24 @@ std::set<std::string> headerNames(const nlohmann::json& request) {
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { HttpClient::getInstance()->setMainThreadDispatcher(queue_.dispatcher()); }
-    void TearDown() override { HttpClient::destroyInstance(); }
-
-    HttpClient* client() { return HttpClient::getInstance(); }
-
-    // A request whose callback copies the response into `outcome`.
+    HttpClient* client() { return http_.client(); }
     HttpRequest* makeRequest(HttpRequest::Type type, const std::string& url, const std::string& tag,
-                             Outcome& outcome) {
-        auto* request = new HttpRequest();
-        request->setUrl(url);
-        request->setRequestType(type);
-        request->setTag(tag);
-        request->setResponseCallback([&outcome](HttpClient*, HttpResponse* response) {
-            outcome.called = true;
-            outcome.succeed = response->isSucceed();
-            outcome.code = response->getResponseCode();
-            outcome.data.assign(response->getResponseData()->begin(), response->getResponseData()->end());
-            outcome.error = response->getErrorBuffer();
-            outcome.tag = response->getHttpRequest()->getTag();
-        });
-        return request;
+                             HttpOutcome& outcome) {
+        return http_.makeRequest(type, url, tag, outcome);
     }
-
-    // Sends one request, as the game does (dropping its own reference), and waits for its callback.
-    Outcome exchange(HttpRequest::Type type, const std::string& url, const std::string& body = "",
-                     const std::string& tag = "tag") {
-        Outcome outcome;
-        HttpRequest* request = makeRequest(type, url, tag, outcome);
-        if (type == HttpRequest::Type::POST) request->setRequestData(body.data(), body.size());
-        client()->send(request);
-        request->release();
-        EXPECT_TRUE(queue_.runUntil([&] { return outcome.called; }));
-        return outcome;
+    HttpOutcome exchange(HttpRequest::Type type, const std::string& url, const std::string& body = "",
+                         const std::string& tag = "tag") {
+        return http_.exchange(type, url, body, tag);
     }
+    HttpOutcome get(const std::string& url) { return http_.get(url); }
 
-    Outcome get(const std::string& url) { return exchange(HttpRequest::Type::GET, url); }
-
-    MainThreadQueue queue_;
+    HttpTestClient http_;
+    MainThreadQueue& queue_ = http_.queue();
 };
 
 TEST_F(HttpClientTest, PostSendsExactlyTheBodyAndNoHeadersOfItsOwn) {
     PromoServerProcess server(answering("list"));
-    const Outcome outcome =
+    const HttpOutcome outcome =
         exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), kListBody, "newgame");
 
     EXPECT_TRUE(outcome.succeed);
@@ -204,7 +169,7 @@ TEST_F(HttpClientTest, PostBodiesGoOutByteForByte) {
     const std::string cases[] = {"", std::string("a\0b", 3), std::string(5000, 'x')};
     for (const std::string& body : cases) {
         SCOPED_TRACE("body of " + std::to_string(body.size()) + " bytes");
-        const Outcome outcome = exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), body);
+        const HttpOutcome outcome = exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), body);
         EXPECT_TRUE(outcome.succeed);
     }
     const auto requests = server.requests();
@@ -221,7 +186,7 @@ TEST_F(HttpClientTest, GetReturnsTheBytesOfAnImageAndTheTag) {
     images.write("icon.png", bytes);
     PromoServerProcess server(servingImages(images.path()));
 
-    const Outcome outcome = exchange(HttpRequest::Type::GET, server.url("/images/icon.png"), "",
+    const HttpOutcome outcome = exchange(HttpRequest::Type::GET, server.url("/images/icon.png"), "",
                                      "/writable/icon.png");
 
     EXPECT_TRUE(outcome.succeed);
@@ -247,7 +212,7 @@ TEST_F(HttpClientTest, OnlyA2xxStatusSucceeds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         PromoServerProcess server(answering(c.mode));
-        const Outcome outcome = exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), kListBody);
+        const HttpOutcome outcome = exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), kListBody);
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.succeed, c.succeed);
         EXPECT_EQ(outcome.error.empty(), c.succeed);
@@ -257,14 +222,14 @@ TEST_F(HttpClientTest, OnlyA2xxStatusSucceeds) {
 TEST_F(HttpClientTest, AMissingImageFails) {
     ScratchDirectory images;
     PromoServerProcess server(servingImages(images.path()));
-    const Outcome outcome = get(server.url("/images/missing.png"));
+    const HttpOutcome outcome = get(server.url("/images/missing.png"));
     EXPECT_FALSE(outcome.succeed);
     EXPECT_EQ(outcome.code, 404);
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionFailsWithoutAStatus) {
     RefusingPort port;
-    const Outcome outcome = get("http://127.0.0.1:" + std::to_string(port.port()) + "/images/a.png");
+    const HttpOutcome outcome = get("http://127.0.0.1:" + std::to_string(port.port()) + "/images/a.png");
     EXPECT_FALSE(outcome.succeed);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.data, "");
@@ -278,7 +243,7 @@ TEST_F(HttpClientTest, UrlsOutsideHttpFailWithoutBeingRead) {
                                  "", "not a url"};
     for (const std::string& url : cases) {
         SCOPED_TRACE(url);
-        const Outcome outcome = get(url);
+        const HttpOutcome outcome = get(url);
         EXPECT_FALSE(outcome.succeed);
         EXPECT_EQ(outcome.data, "");
         EXPECT_NE(outcome.error, "");
@@ -288,7 +253,7 @@ TEST_F(HttpClientTest, UrlsOutsideHttpFailWithoutBeingRead) {
 TEST_F(HttpClientTest, AStalledTransferFailsAfterTheReadTimeOutInForceWhenItWasSent) {
     PromoServerProcess server(answering("stall"));
     client()->setTimeoutForRead(1);
-    Outcome outcome;
+    HttpOutcome outcome;
     HttpRequest* request = makeRequest(HttpRequest::Type::POST, server.url("/Ads2/index.php"), "newgame", outcome);
     request->setRequestData(kListBody.data(), kListBody.size());
     client()->send(request);
@@ -314,7 +279,7 @@ TEST_F(HttpClientTest, BodiesOverTheCapFailAndAreNotBuffered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         PromoServerProcess server(answering(c.mode));
-        const Outcome outcome = exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), kListBody);
+        const HttpOutcome outcome = exchange(HttpRequest::Type::POST, server.url("/Ads2/index.php"), kListBody);
         EXPECT_FALSE(outcome.succeed);
         EXPECT_EQ(outcome.data, "");
         EXPECT_NE(outcome.error.find("4194304"), std::string::npos) << outcome.error;
@@ -329,10 +294,10 @@ TEST_F(HttpClientTest, ABodyOfExactlyTheCapIsKept) {
     images.write("over.png", std::string(HttpClient::kMaxResponseBodySize + 1, 'o'));
     PromoServerProcess server(servingImages(images.path()));
 
-    const Outcome atCap = get(server.url("/images/cap.png"));
+    const HttpOutcome atCap = get(server.url("/images/cap.png"));
     EXPECT_TRUE(atCap.succeed);
     EXPECT_EQ(atCap.data.size(), HttpClient::kMaxResponseBodySize);
-    const Outcome overCap = get(server.url("/images/over.png"));
+    const HttpOutcome overCap = get(server.url("/images/over.png"));
     EXPECT_FALSE(overCap.succeed);
     EXPECT_EQ(overCap.data, "");
 }
@@ -343,7 +308,7 @@ TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnResponse) {
     for (const std::string& name : names) images.write(name, "bytes of " + name);
     PromoServerProcess server(servingImages(images.path()));
 
-    std::vector<Outcome> outcomes(names.size());
+    std::vector<HttpOutcome> outcomes(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         HttpRequest* request = makeRequest(HttpRequest::Type::GET, server.url("/images/" + names[i]),
                                            names[i], outcomes[i]);
@@ -351,7 +316,7 @@ TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnResponse) {
         request->release();
     }
     ASSERT_TRUE(queue_.runUntil([&] {
-        for (const Outcome& outcome : outcomes) {
+        for (const HttpOutcome& outcome : outcomes) {
             if (!outcome.called) return false;
         }
         return true;
