@@ -12,4 +12,7 @@ public:
     static void split(const std::string& text, char delimiter, std::vector<std::string>& list);
     // Maps '0'..'9' to 0..9 and every other byte to -1.
     static int CharToInt(char c);
+    // The once-a-day check: today's day in the run of consecutive days (1, 2, ...), or 0 when
+    // today was already checked; stores today's date and the run in the settings store.
+    static int getHintPlus();
 };
