@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/network/HttpClient.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +25,11 @@ TestDriver::TestDriver() {
     backend_.open("headless", director->getWinSize());
 }
 
-TestDriver::~TestDriver() { Director::destroyInstance(); }
+TestDriver::~TestDriver() {
+    // Responses still in flight must not reach a scheduler that is about to go.
+    network::HttpClient::destroyInstance();
+    Director::destroyInstance();
+}
 
 void TestDriver::runScene(Scene* scene) {
     Director* director = Director::getInstance();

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
@@ -39,6 +40,8 @@ int Application::run(Backend& backend, uint64_t maxFrames) {
         director->mainLoop();
         backend.waitForNextFrame(start, director->getAnimationInterval());
     }
+    // Stops transfers at once instead of waiting out their time-outs.
+    network::HttpClient::destroyInstance();
     return 0;
 }
 
