@@ -89,7 +89,7 @@ std::vector<engine::AtlasInput> AssetBuilder::mainAtlasFrames(const TextPainter&
         frames.push_back({"tesk" + std::to_string(kind) + ".png", TileArt::tile(kind, kTileSize)});
     {
         Canvas hand(96, 96);
-        IconArt::hand(hand.cr(), 42, 38, 70);
+        IconArt::hand(hand.cr(), 40, 34, 74);
         frames.push_back({"left.png", hand.toImage()});
     }
     frames.push_back({"circle.png", EffectArt::ring(150)});

@@ -195,14 +195,14 @@ engine::Image PanelArt::shelf(int width, int height) {
     style.highlight = 0.3;
     style.highlightDepth = 0.4;
     style.sparkle = false;
-    Gloss::paint(cr, Shapes::roundedRect(margin, height * 0.25, width - 2 * margin, height * 0.55, height * 0.2),
+    Gloss::paint(cr, Shapes::roundedRect(margin, height * 0.34, width - 2 * margin, height * 0.5, height * 0.2),
                  style);
-    // The gold top edge the buttons stand on.
+    // The gold top edge the buttons stand on: the picture's middle is the buttons' lower edge.
     GlossStyle lip = style;
     lip.base = palette::kGold;
     lip.shadowAlpha = 0;
     lip.highlight = 0.6;
-    Gloss::paint(cr, Shapes::roundedRect(margin * 0.5, height * 0.12, width - margin, height * 0.28, height * 0.14),
+    Gloss::paint(cr, Shapes::roundedRect(margin * 0.5, height * 0.22, width - margin, height * 0.26, height * 0.13),
                  lip);
     return canvas.toImage();
 }

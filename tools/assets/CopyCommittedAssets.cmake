@@ -1,0 +1,4 @@
+# Copies the repository's hand-written assets (SOURCE) into the asset root (DESTINATION), when there are any.
+if(EXISTS ${SOURCE})
+  file(COPY ${SOURCE}/ DESTINATION ${DESTINATION})
+endif()
