@@ -99,6 +99,17 @@ FastBoard FastBoard::mirrored() const {
     return board;
 }
 
+void FastBoard::insertTile(int row, int col, int kind) {
+    const int shift = row * kFieldBits;
+    const uint32_t column = columns_[col];
+    const uint32_t below = column & ((1u << shift) - 1);
+    columns_[col] = below | (static_cast<uint32_t>(kind) << shift) | ((column >> shift) << (shift + kFieldBits));
+}
+
+void FastBoard::removeTile(int row, int col) { columns_[col] = removeField(columns_[col], row); }
+
+void FastBoard::swapTiles(int row, int col, int otherRow, int otherCol) { exchange(row, col, otherRow, otherCol); }
+
 int FastBoard::kind(int row, int col) const {
     if (row < 0 || row >= kHeight || col < 0 || col >= kWidth) return 0;
     return static_cast<int>(fieldAt(columns_[col], row));
@@ -146,6 +157,12 @@ bool FastBoard::hasChain() const {
         if (marks) return true;
     }
     return false;
+}
+
+int FastBoard::chainTileCount() const {
+    int count = 0;
+    for (uint32_t marks : chainMarks()) count += std::popcount(marks);
+    return count;
 }
 
 bool FastBoard::drag(int row, int col, Direction direction) {

@@ -38,6 +38,14 @@ public:
     // The same board reflected left to right.
     FastBoard mirrored() const;
 
+    // Puts a tile of `kind` at (row, col), lifting the tiles from there up by one row; the row
+    // must be at most the column's height and the column not full.
+    void insertTile(int row, int col, int kind);
+    // Takes the tile off (row, col); the tiles above fall by one row.
+    void removeTile(int row, int col);
+    // Exchanges the tiles of two cells, whatever they hold; the board may then hold chains.
+    void swapTiles(int row, int col, int otherRow, int otherCol);
+
     // Kind at a cell, 0 when empty or outside the board.
     int kind(int row, int col) const;
     // Number of tiles in a column.
@@ -54,6 +62,8 @@ public:
     bool hasStrandedKind() const;
     // True when some row or column holds a run of three or more equal kinds.
     bool hasChain() const;
+    // Number of tiles that lie in such runs (what the next chain pass removes).
+    int chainTileCount() const;
 
     // A player's drag from (row, col): refused (false, board unchanged) when no tile is there or
     // the neighbour cell lies off the board. Otherwise the move is made and the board resolved.
