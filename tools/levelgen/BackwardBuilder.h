@@ -46,8 +46,8 @@ private:
         BoardMove move;
     };
 
-    // Inserts one run into `board`; its tiles' cells go to `cells`. With `hide` set the run is
-    // placed under tiles of `hidden`, the run inserted before, so that that run breaks apart.
+    // Inserts one run into `board`; its tiles' cells go to `cells`. When `hidden` (the run
+    // inserted before) is not empty, the new run goes under one of its tiles and breaks it apart.
     bool insertRun(FastBoard& board, const std::vector<Cell>& hidden, std::vector<Cell>& cells, std::mt19937_64& random) const;
     // Boards without a chain from which `kind` of move leads to `board` and on to `after`.
     std::vector<Unmove> unmoves(const FastBoard& board, const FastBoard& after, MoveKind kind) const;

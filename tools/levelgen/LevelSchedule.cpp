@@ -21,8 +21,7 @@ constexpr std::array<std::array<int, 9>, rules::kPacks> kRowsPerPack = {{
     {0, 0, 0, 0, 6, 28, 40, 28, 18},
     {0, 0, 0, 0, 3, 18, 35, 36, 28},
     {0, 0, 0, 0, 1, 10, 26, 38, 45}}};
-// Row counts of the levels whose layout is fixed, and of levels 3 and 5 (made to match their
-// tutorial moves).
+// Layouts of levels 3 and 5, made so that their tutorial moves win them.
 constexpr std::array<std::pair<int, const char*>, 2> kTutorialLevels = {{{3, "0001010/0001000"}, {5, "0001200/0001200/0002100"}}};
 
 // Position on the curve: a climb through the pack, a smaller climb through each block of ten
