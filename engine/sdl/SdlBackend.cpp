@@ -1,0 +1,340 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/textures/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+
+// Two triangles a quad: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
+constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// The last stretch before a frame is due is spun, since a sleep may overshoot by this much.
+constexpr double kSpinSeconds = 0.0015;
+
+KeyCode keyFor(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_BACKSPACE:
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::BACK;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::ENTER;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::SPACE;
+        default:
+            return KeyCode::NONE;
+    }
+}
+
+InputEvent inputEvent(InputEvent::Type type, int touchId = 0, Vec2 location = {}, KeyCode key = KeyCode::NONE) {
+    InputEvent event;
+    event.type = type;
+    event.touchId = touchId;
+    event.location = location;
+    event.key = key;
+    return event;
+}
+
+bool isOffscreenDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Starts SDL's video; asked for offscreen without a driver named, tries the offscreen
+// driver and then the dummy one.
+bool initVideo(bool offscreen) {
+    if (!offscreen || SDL_getenv("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options) {}
+
+SdlBackend::~SdlBackend() { close(); }
+
+std::string SdlBackend::preferencePath(const std::string& appName) {
+    char* path = SDL_GetPrefPath("", appName.c_str());
+    if (!path) return "";
+    std::string result(path);
+    SDL_free(path);
+    return result;
+}
+
+bool SdlBackend::open(const std::string& title, Size designSize) {
+    if (open_) return true;
+    designSize_ = designSize;
+    if (!initVideo(options_.offscreen)) {
+        logf("sdl: video does not start (%s)", SDL_GetError());
+        return false;
+    }
+    offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
+    // A click that brings the window to the front is a touch as well.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                               options_.windowHeight, SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : 0);
+    if (!window_ || !renderer_) {
+        logf("sdl: no window to draw in (%s)", SDL_GetError());
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    const uint32_t white = 0xffffffff;
+    whiteTexel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (whiteTexel_) SDL_UpdateTexture(whiteTexel_, nullptr, &white, 4);
+    open_ = true;
+    textureUploads_ = 0;
+    Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
+    audio_.open();
+    return true;
+}
+
+void SdlBackend::close() {
+    if (!open_) return;
+    audio_.close();
+    Texture2D::setDestroyListener(nullptr);
+    for (auto& [id, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+    textures_.clear();
+    if (whiteTexel_) SDL_DestroyTexture(whiteTexel_);
+    whiteTexel_ = nullptr;
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+    lastFrame_ = {};
+    mouseButtons_ = 0;
+    fingers_.clear();
+    inBackground_ = false;
+    open_ = false;
+}
+
+void SdlBackend::pollInput(std::vector<InputEvent>& out) {
+    if (!open_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, out);
+}
+
+double SdlBackend::now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void SdlBackend::waitForNextFrame(double frameStart, double interval) {
+    double due = frameStart + interval;
+    double left = due - now();
+    if (left > kSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpinSeconds));
+    while (now() < due) std::this_thread::yield();
+}
+
+void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
+    if (!open_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
+    float scaleX = outputWidth / designSize_.width, scaleY = outputHeight / designSize_.height;
+
+    SDL_Texture* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    for (const DrawCommand& command : commands) {
+        SDL_Texture* texture = command.texture ? textureFor(*command.texture) : nullptr;
+        if (command.texture && !texture) continue;
+        // SDL's software renderer fills untextured rectangles with plain alpha blending whatever
+        // the blend mode asked for, so additive solid quads are drawn with a white texel instead.
+        if (!command.texture && command.blend == BlendMode::Additive) texture = whiteTexel_;
+        if (texture != batchTexture || command.blend != batchBlend) {
+            flushBatch(batchTexture, batchBlend);
+            batchTexture = texture;
+            batchBlend = command.blend;
+        }
+        int base = static_cast<int>(batchColors_.size());
+        for (const Vertex& corner : command.corners) {
+            batchXY_.push_back(corner.position.x * scaleX);
+            batchXY_.push_back((designSize_.height - corner.position.y) * scaleY);
+            batchUV_.push_back(corner.u);
+            batchUV_.push_back(corner.v);
+            batchColors_.push_back(corner.color);
+        }
+        for (int index : kQuadIndices) batchIndices_.push_back(base + index);
+    }
+    flushBatch(batchTexture, batchBlend);
+
+    // The frame is read back before it is presented: after presenting, its contents are undefined.
+    if (options_.keepLastFrame || offscreen_) {
+        lastFrame_.width = outputWidth;
+        lastFrame_.height = outputHeight;
+        lastFrame_.pixels.resize(static_cast<size_t>(outputWidth) * outputHeight * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.pixels.data(),
+                                 outputWidth * 4) == 0) {
+            for (size_t alpha = 3; alpha < lastFrame_.pixels.size(); alpha += 4) lastFrame_.pixels[alpha] = 255;
+        } else {
+            lastFrame_ = {};
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::releaseTexture(const Texture2D& texture) {
+    auto it = textures_.find(texture.getId());
+    if (it == textures_.end()) return;
+    if (it->second) SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+Image SdlBackend::readFrame() { return lastFrame_; }
+
+void SdlBackend::showMessageBox(const std::string& title, const std::string& message) {
+    if (!offscreen_ && open_ &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_) == 0)
+        return;
+    log("alert: " + title + ": " + message);
+}
+
+void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    using Type = InputEvent::Type;
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.push_back(inputEvent(Type::Quit));
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            sendBackground(true, out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            sendBackground(false, out);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) sendBackground(true, out);
+            // Un-minimising reports a restored or, for a window that was maximised, a maximised window.
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                sendBackground(false, out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyCode key = keyFor(event.key.keysym.scancode);
+            if (key == KeyCode::NONE || event.key.repeat) break;
+            out.push_back(inputEvent(event.type == SDL_KEYDOWN ? Type::KeyPressed : Type::KeyReleased, 0, {}, key));
+            break;
+        }
+        // The mouse is touch 0 from the first button pressed until the last is let go.
+        // Mouse events that SDL makes up from touches are dropped: the finger events carry them.
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            bool wasUp = mouseButtons_ == 0;
+            mouseButtons_ |= SDL_BUTTON(event.button.button);
+            if (wasUp)
+                out.push_back(inputEvent(Type::TouchBegan, 0, windowToDesign(event.button.x, event.button.y)));
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || mouseButtons_ == 0) break;
+            out.push_back(inputEvent(Type::TouchMoved, 0, windowToDesign(event.motion.x, event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || mouseButtons_ == 0) break;
+            mouseButtons_ &= ~SDL_BUTTON(event.button.button);
+            if (mouseButtons_ == 0)
+                out.push_back(inputEvent(Type::TouchEnded, 0, windowToDesign(event.button.x, event.button.y)));
+            break;
+        }
+        // Finger positions come as fractions of the window, y downwards.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            int id = touchIdForFinger(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            Type type = event.type == SDL_FINGERDOWN ? Type::TouchBegan
+                        : event.type == SDL_FINGERUP ? Type::TouchEnded
+                                                     : Type::TouchMoved;
+            Vec2 location(event.tfinger.x * designSize_.width, (1 - event.tfinger.y) * designSize_.height);
+            out.push_back(inputEvent(type, id, location));
+            if (type == Type::TouchEnded)
+                std::erase_if(fingers_, [&](const Finger& f) { return f.sdlId == event.tfinger.fingerId; });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlBackend::sendBackground(bool background, std::vector<InputEvent>& out) {
+    // Several SDL events may announce one change (a minimised window on a phone also leaves the
+    // foreground); the engine hears of each change once.
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    out.push_back(inputEvent(background ? InputEvent::Type::EnterBackground : InputEvent::Type::EnterForeground));
+}
+
+Vec2 SdlBackend::windowToDesign(int x, int y) const {
+    int width = 1, height = 1;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {x * designSize_.width / std::max(width, 1),
+            designSize_.height - y * designSize_.height / std::max(height, 1)};
+}
+
+int SdlBackend::touchIdForFinger(int64_t finger, bool allocate) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == finger; });
+    if (it != fingers_.end()) return it->touchId;
+    if (!allocate) return -1;
+    // The lowest id that no finger down holds.
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.touchId == id; })) ++id;
+    fingers_.push_back({finger, id});
+    return id;
+}
+
+SDL_Texture* SdlBackend::textureFor(const Texture2D& texture) {
+    if (auto it = textures_.find(texture.getId()); it != textures_.end()) return it->second;
+    const Image& image = texture.getImage();
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                          image.height);
+    if (copy && SDL_UpdateTexture(copy, nullptr, image.pixels.data(), image.width * 4) == 0) {
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+        ++textureUploads_;
+    } else {
+        // Remembered as missing, so that the texture is not tried (and logged) again every frame.
+        logf("sdl: texture %dx%d does not upload (%s)", image.width, image.height, SDL_GetError());
+        if (copy) SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+    textures_.emplace(texture.getId(), copy);
+    return copy;
+}
+
+void SdlBackend::flushBatch(SDL_Texture* texture, BlendMode blend) {
+    if (batchIndices_.empty()) return;
+    // Straight-alpha blending for Alpha; Additive adds the source weighted by its alpha.
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometryRaw(renderer_, texture, batchXY_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(batchColors_.data()), sizeof(SDL_Color),
+                          batchUV_.data(), 2 * sizeof(float), static_cast<int>(batchColors_.size()),
+                          batchIndices_.data(), static_cast<int>(batchIndices_.size()), sizeof(int));
+    batchXY_.clear();
+    batchUV_.clear();
+    batchColors_.clear();
+    batchIndices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
+// area is stretched over with exact fit, quads drawn with SDL_RenderGeometry, mouse and touch
+// as one-by-one touches, the back keys, window and app life as background and foreground,
+// a steady frame pace, sound effects through SDL_mixer and the SDL message box.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+#include "engine/sdl/SdlAudioDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct SdlBackendOptions {
+    // No window on a screen: SDL's offscreen (or dummy) video driver and the software renderer.
+    bool offscreen = false;
+    // Keep a copy of every frame's pixels for readFrame() (always on when offscreen).
+    bool keepLastFrame = false;
+    // The window's size in pixels when it opens.
+    int windowWidth = 480;
+    int windowHeight = 800;
+};
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(SdlBackendOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // The per-user writable folder SDL proposes for `appName` (ends in a separator), or "" when none.
+    static std::string preferencePath(const std::string& appName);
+
+    // Starts SDL, opens the window titled `title` and the sound device (silent when there is none).
+    bool open(const std::string& title, Size designSize) override;
+    // Frees the textures, the sound device, the window and SDL itself; safe to call twice.
+    void close() override;
+    // Turns the SDL events that arrived into engine input, locations in design units.
+    void pollInput(std::vector<InputEvent>& out) override;
+    // Seconds on a steady clock since the backend was made.
+    double now() override;
+    // Sleeps (and spins the last millisecond) until `interval` seconds after `frameStart`.
+    void waitForNextFrame(double frameStart, double interval) override;
+    // Clears to black, draws the quads mapped from design units to the window, and presents.
+    void drawFrame(std::span<const DrawCommand> commands) override;
+    // Destroys the SDL copy of `texture`, if one was made.
+    void releaseTexture(const Texture2D& texture) override;
+    // The last frame drawn, top row first, opaque; empty unless frames are kept.
+    Image readFrame() override;
+    AudioDevice& audio() override { return audio_; }
+    // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
+    void showMessageBox(const std::string& title, const std::string& message) override;
+
+    // True when no window is shown (offscreen asked for, or an offscreen/dummy video driver).
+    bool isOffscreen() const { return offscreen_; }
+    // How many textures have an SDL copy (or a failed upload remembered) right now.
+    size_t textureCount() const { return textures_.size(); }
+    // How many times a texture's pixels were handed to SDL since the backend opened.
+    uint64_t textureUploads() const { return textureUploads_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+    void sendBackground(bool background, std::vector<InputEvent>& out);
+    Vec2 windowToDesign(int x, int y) const;
+    int touchIdForFinger(int64_t finger, bool allocate);
+    SDL_Texture* textureFor(const Texture2D& texture);
+    void flushBatch(SDL_Texture* texture, BlendMode blend);
+
+    SdlBackendOptions options_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool open_ = false;
+    bool offscreen_ = false;
+    Size designSize_{480, 800};
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SdlAudioDevice audio_;
+
+    std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    SDL_Texture* whiteTexel_ = nullptr;
+    uint64_t textureUploads_ = 0;
+    // One batch: consecutive quads sharing a texture and a blend mode, drawn in one call.
+    std::vector<float> batchXY_;
+    std::vector<Color4B> batchColors_;
+    std::vector<float> batchUV_;
+    std::vector<int> batchIndices_;
+    Image lastFrame_;
+
+    uint32_t mouseButtons_ = 0;
+    struct Finger {
+        int64_t sdlId;
+        int touchId;
+    };
+    std::vector<Finger> fingers_;  // fingers down; the mouse is touch 0, fingers 1 and up
+    bool inBackground_ = false;
+};
+
+}  // namespace engine
