@@ -224,7 +224,7 @@ void IconArt::replay(cairo_t* cr, double cx, double cy, double size) {
     Frame f{cx, cy, size / 2};
     double outline = f.len(0.09);
     // Cairo's angles grow clockwise on screen: the arc runs clockwise from the upper right round to the top.
-    const double start = -M_PI * 0.3, end = M_PI * 1.25, radius = 0.5;
+    const double start = -M_PI * 0.22, end = M_PI * 1.2, radius = 0.5;
     strokedSymbol(
         cr,
         [&](cairo_t* c) {
@@ -236,7 +236,7 @@ void IconArt::replay(cairo_t* cr, double cx, double cy, double size) {
     Point base{f.x(radius * std::cos(start)), f.y(0.06 + radius * std::sin(start))};
     Point along{std::sin(start), -std::cos(start)};
     Point outward{std::cos(start), std::sin(start)};
-    double length = f.len(0.42), half = f.len(0.3);
+    double length = f.len(0.55), half = f.len(0.32);
     PathFn head = Shapes::roundedPolygon({{base.x + along.x * length, base.y + along.y * length},
                                           {base.x + outward.x * half, base.y + outward.y * half},
                                           {base.x - outward.x * half, base.y - outward.y * half}},

@@ -9,21 +9,22 @@ namespace assets {
 namespace {
 
 constexpr double kTwoPi = 2 * M_PI;
-constexpr double kEdgeFade = 0.004;  // seconds of fade at both ends, against clicks
+constexpr double kFadeIn = 0.0005;  // seconds of fade at the start and the end, against clicks
+constexpr double kFadeOut = 0.004;
 
 size_t sampleCount(double seconds) { return static_cast<size_t>(std::lround(seconds * SoundSynth::kSampleRate)); }
 
-// Scales to the given peak and fades both ends.
+// Fades both ends, then scales to the given peak.
 std::vector<float> finish(std::vector<double> samples, double peak) {
+    double fadeIn = static_cast<double>(sampleCount(kFadeIn)), fadeOut = static_cast<double>(sampleCount(kFadeOut));
     double highest = 0;
-    for (double s : samples) highest = std::max(highest, std::abs(s));
-    double gain = highest > 0 ? peak / highest : 0;
-    size_t fade = sampleCount(kEdgeFade);
-    std::vector<float> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
-        double edge = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(samples.size() - 1 - i) / fade});
-        out[i] = static_cast<float>(samples[i] * gain * edge);
+        samples[i] *= std::min({1.0, i / fadeIn, (samples.size() - 1 - i) / fadeOut});
+        highest = std::max(highest, std::abs(samples[i]));
     }
+    double gain = highest > 0 ? peak / highest : 0;
+    std::vector<float> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) out[i] = static_cast<float>(samples[i] * gain);
     return out;
 }
 
@@ -50,7 +51,7 @@ std::vector<float> SoundSynth::click() {
         double bright = white - previous;  // a first difference keeps only the high part of the noise
         previous = white;
         samples[i] = 0.7 * std::sin(kTwoPi * 1700 * t) * std::exp(-t / 0.007) +
-                     0.4 * std::sin(kTwoPi * 820 * t) * std::exp(-t / 0.014) + 0.15 * bright * std::exp(-t / 0.002);
+                     0.4 * std::sin(kTwoPi * 820 * t) * std::exp(-t / 0.014) + 0.06 * bright * std::exp(-t / 0.002);
     }
     return finish(std::move(samples), 0.55);
 }
@@ -130,7 +131,7 @@ std::vector<float> SoundSynth::loseTone() {
         double tone = std::sin(phase) + 0.28 * std::sin(3 * phase) + 0.08 * std::sin(5 * phase);
         samples[i] = tone * attack * release * decay;
     }
-    return finish(std::move(samples), 0.55);
+    return finish(std::move(samples), 0.45);
 }
 
 }  // namespace assets
