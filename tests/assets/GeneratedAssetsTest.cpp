@@ -137,6 +137,7 @@ TEST(GeneratedAssets, ImageFilesHaveTheirSizesAndContent) {
         {"level_pack3.png", 420, 540}, {"level_pack4.png", 420, 540}, {"level_pack5.png", 420, 540},
         {"locked.png", 48, 48},       {"bg_inapp.png", 600, 750},   {"bg_inapp_2.png", 510, 90},
         {"x.png", 72, 72},            {"hint.png", 60, 60},         {"button_buy.png", 165, 66},
+        {"stars.png", 64, 64},
     };
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.name);
@@ -160,7 +161,7 @@ TEST(GeneratedAssets, PackCardsDifferFromOneAnother) {
         for (size_t b = a + 1; b < cards.size(); ++b) EXPECT_NE(cards[a], cards[b]) << "packs " << a + 1 << ", " << b + 1;
 }
 
-TEST(GeneratedAssets, PlayBackgroundIsOpaqueJpegOfTheBoardFrame) {
+TEST(GeneratedAssets, PlayBackgroundFramesTheBoardCells) {
     auto image = engine::decodeImage(readFile(kAssetDir / "bg_play.jpg"));
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(image->height, 1200);

@@ -148,8 +148,11 @@ void AssetBuilder::writeAtlas(const std::string& name, const std::vector<engine:
 }
 
 void AssetBuilder::writeParticles() {
-    std::string plist = ParticleFile::starBurst(EffectArt::particleStar(kParticleTextureSize), "stars.png");
+    // The texture is embedded in the list and also written beside it, for loaders that read the file.
+    engine::Image star = EffectArt::particleStar(kParticleTextureSize);
+    std::string plist = ParticleFile::starBurst(star, "stars.png");
     writeFile(options_.outputDir / "stars.plist", plist.data(), plist.size());
+    writePng("stars.png", star);
 }
 
 void AssetBuilder::writeSounds() {
