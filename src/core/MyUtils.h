@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/network/HttpRequest.h"
+
 class MyUtils {
 public:
     // Cuts `text` at every `delimiter` the way a line-reading loop would: an empty text yields
@@ -15,4 +17,18 @@ public:
     // The once-a-day check: today's day in the run of consecutive days (1, 2, ...), or 0 when
     // today was already checked; stores today's date and the run in the settings store.
     static int getHintPlus();
+
+    // The text after the last slash or backslash of `path` (all of it when it has neither).
+    static std::string base_name(const std::string& path);
+    // The same as base_name.
+    static std::string string_base_name(const std::string& path);
+    // Sends a GET for `url` carrying `tag`; its response is dropped.
+    static void getRequest(const std::string& url, const std::string& tag);
+    // Sends a GET for `url` carrying `tag`; `callback` gets the response on the main thread, and
+    // `target` is kept alive until then.
+    static void getRequest(const std::string& url, const std::string& tag, engine::Ref* target,
+                           const engine::network::HttpRequest::Callback& callback);
+    // Sends a POST of the bytes of `body` to `url`, otherwise as the GET with a callback.
+    static void postRequest(const std::string& url, const std::string& body, const std::string& tag,
+                            engine::Ref* target, const engine::network::HttpRequest::Callback& callback);
 };

@@ -1,0 +1,74 @@
+// The cross-promotion banner: shows the image of one promotion record, moves on to the next record
+// whenever the shared countdown runs out, pings the server on each showing and each tap, and opens
+// the promoted app's store page through the host when tapped.
+#pragma once
+#include <string>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Event;
+class Touch;
+namespace network {
+class HttpClient;
+class HttpResponse;
+}  // namespace network
+}  // namespace engine
+
+class GameAds;
+
+// Seconds until the next rotation, shared by every banner: each live banner takes its own frame
+// time off it, so two banners on screen run it down twice as fast.
+extern float deltaTime;
+
+class LayerAds : public engine::Layer {
+public:
+    // The seconds between two rotations.
+    static constexpr float kRotationSeconds = 10;
+
+    // A new banner of `kind` (0: home kind, any other: feature kind) for the record `ads`,
+    // autoreleased; nullptr when set-up fails.
+    static LayerAds* createAds(int kind, GameAds* ads);
+    // Set-up: the kind's area and image, the per-frame step and the touch listener.
+    bool initWith(int kind, GameAds* ads);
+    // Points the banner at another record without showing it yet.
+    void changeAds(GameAds* ads);
+    // The per-frame step: counts down, rotates, shows the stored image or fetches a missing one.
+    void onAppear(float dt);
+    // Stores a downloaded image under the request's tag; logs "No Response" when it failed.
+    void onImageDownloaded(engine::network::HttpClient* client, engine::network::HttpResponse* response);
+    // The banner's height: the kind's, or the shown image's when that is lower.
+    float getHeight() const { return height; }
+
+    // The record shown.
+    GameAds* getAds() const { return ads; }
+    // True once an image has been shown.
+    bool getIsReady() const { return isReady; }
+    // The file name of the current record's image for this kind.
+    const std::string& getPathImage() const { return pathImage; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+private:
+    // Takes the image URL and file name of `ads` for this banner's kind.
+    void takeImageOf(GameAds* record);
+    // Steps 4 to 10 of the per-frame step: show the stored image, or fetch it.
+    void showOrFetch();
+    // True when a touch at `touch` lies on the banner's area.
+    bool isOnBanner(const engine::Touch* touch) const;
+    // The URLs of the pings for this kind.
+    const std::string& impressionUrl() const;
+    const std::string& clickUrl() const;
+
+    GameAds* ads = nullptr;
+    bool isReady = false;
+    int typeAds = 0;
+    float width = 0, height = 0;
+    std::string urlImage;
+    std::string pathImage;
+    // The local path of the image download in flight, empty when none: one request at a time
+    // for a file, instead of one a frame while the first image is awaited.
+    std::string downloading;
+};

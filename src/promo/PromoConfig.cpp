@@ -1,0 +1,32 @@
+#include "promo/PromoConfig.h"
+
+#include "BuildSettings.h"
+
+namespace {
+
+std::string promoUrlOverride;
+int connectTimeout = PromoConfig::kConnectTimeout;
+int readTimeout = PromoConfig::kReadTimeout;
+
+}  // namespace
+
+std::string PromoConfig::getPromoUrl() {
+    return promoUrlOverride.empty() ? std::string(build_settings::kPromoUrl) : promoUrlOverride;
+}
+
+void PromoConfig::setPromoUrl(const std::string& url) { promoUrlOverride = url; }
+
+int PromoConfig::getConnectTimeout() { return connectTimeout; }
+
+int PromoConfig::getReadTimeout() { return readTimeout; }
+
+void PromoConfig::setTimeouts(int connectSeconds, int readSeconds) {
+    connectTimeout = connectSeconds;
+    readTimeout = readSeconds;
+}
+
+void PromoConfig::reset() {
+    promoUrlOverride.clear();
+    connectTimeout = kConnectTimeout;
+    readTimeout = kReadTimeout;
+}

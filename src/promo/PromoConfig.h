@@ -1,0 +1,24 @@
+// Where the promotion server is and how long its exchanges may take: the build settings, with a
+// run-time override for development (the desktop program's --promo-url) and tests.
+#pragma once
+#include <string>
+
+class PromoConfig {
+public:
+    // The game's time-outs, in seconds.
+    static constexpr int kConnectTimeout = 5;
+    static constexpr int kReadTimeout = 10;
+
+    // The server's base address: the override when one is set, else build_settings::kPromoUrl.
+    static std::string getPromoUrl();
+    // Overrides the base address; the empty text goes back to the build setting.
+    static void setPromoUrl(const std::string& url);
+    // Seconds allowed to open a connection.
+    static int getConnectTimeout();
+    // Seconds a connected transfer may go without a byte.
+    static int getReadTimeout();
+    // Sets both time-outs (tests shorten them).
+    static void setTimeouts(int connectSeconds, int readSeconds);
+    // Back to the build setting and the game's time-outs.
+    static void reset();
+};

@@ -1,0 +1,135 @@
+#include "screens/MainScene.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/menus/Menu.h"
+#include "engine/menus/MenuItemImage.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "host/NativeUtils.h"
+#include "promo/LayerAds.h"
+#include "screens/Context.h"
+#include "screens/CustomMenuSprite.h"
+#include "screens/QuitScene.h"
+#include "screens/SoundManager.h"
+#include "settings/StageManager.h"
+
+namespace {
+
+const char* const kClick = "click.mp3";
+const char* const kEffects[] = {"click.mp3", "move.mp3", "lose.mp3", "win.mp3", "break.mp3"};
+constexpr float kTitleScale = 1.5f;
+constexpr float kTitleBelowTop = 80;
+constexpr float kButtonRowGap = 30;
+constexpr float kSideButtonOffset = 120;
+constexpr int kMenuZOrder = 1;
+constexpr int kBannerZOrder = 1;
+constexpr int kHomeKind = 0;
+
+// A push button on the atlas frame `frame`, anchored at its top centre.
+CustomMenuSprite* makeButton(const char* frame, const engine::MenuItem::Callback& callback) {
+    engine::Sprite* image = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!image) return nullptr;
+    CustomMenuSprite* button = CustomMenuSprite::create(image, callback);
+    if (button) button->setAnchorPoint(engine::Vec2(0.5f, 1));
+    return button;
+}
+
+}  // namespace
+
+engine::Scene* MainScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (MainScene* layer = MainScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+MainScene* MainScene::create() { return engine::createAutoreleased<MainScene>(); }
+
+bool MainScene::init() {
+    if (!engine::Layer::init()) return false;
+    setKeyboardEnabled(true);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+
+    engine::Sprite* background = engine::Sprite::create("bg_home.jpg");
+    engine::Sprite* title = engine::Sprite::create("title_tesk.png");
+    if (!background || !title) return false;
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    addChild(background);
+    title->setAnchorPoint(engine::Vec2(0.5f, 1));
+    title->setScale(kTitleScale);
+    title->setPosition(win.width / 2, win.height - kTitleBelowTop);
+    addChild(title);
+
+    CustomMenuSprite* play = makeButton("btn_play.png", [this](engine::Ref* sender) { playCallback(sender); });
+    CustomMenuSprite* invite = makeButton("btn_face.png", [this](engine::Ref* sender) { fbCallback(sender); });
+    CustomMenuSprite* store = makeButton("btn_store.png", [this](engine::Ref* sender) { storeCallback(sender); });
+    soundItem = engine::MenuItemImage::create("sound_on.png", "sound_off.png",
+                                              [this](engine::Ref* sender) { soundCallback(sender); });
+    if (!play || !invite || !store || !soundItem) return false;
+    // Each row hangs from the bottom of the one above, as the pictures' sizes make it.
+    play->setPosition(win.width / 2, title->getPositionY() - title->getContentSize().height * kTitleScale);
+    const float rowY = play->getPositionY() - play->getContentSize().height * 1.5f - kButtonRowGap;
+    invite->setPosition(win.width / 2 - kSideButtonOffset, rowY);
+    store->setPosition(win.width / 2 + kSideButtonOffset, rowY);
+    soundItem->setAnchorPoint(engine::Vec2(0.5f, 1));
+    soundItem->setPosition(win.width / 2, rowY);
+    if (StageManager::GetSoundPlay()) soundItem->unselected();
+    else soundItem->selected();
+
+    engine::Menu* menu = engine::Menu::create(play, invite, store, soundItem);
+    menu->setAnchorPoint(engine::Vec2(0, 0));
+    menu->setPosition(0, 0);
+    addChild(menu, kMenuZOrder);
+
+    Context* context = Context::getInstance();
+    if (!context->listAds.empty()) {
+        context->advanceAds();
+        if (LayerAds* banner = LayerAds::createAds(kHomeKind, context->getCurrentAds())) {
+            banner->setPosition(0, win.height - banner->getHeight() + 10);
+            addChild(banner, kBannerZOrder);
+        }
+    }
+
+    for (const char* effect : kEffects) SoundManager::preloadEffect(effect);
+    engine::AudioEngine::setEffectsVolume(1.0f);
+    return true;
+}
+
+void MainScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::BACK) return;
+    QuitScene* popup = QuitScene::getInstance();
+    if (!popup) return;
+    if (Context::getInstance()->isShowPopup) popup->hidePopup();
+    else popup->showPopup(engine::Director::getInstance()->getRunningScene());
+}
+
+void MainScene::playCallback(engine::Ref*) {
+    if (Context::getInstance()->isShowPopup) return;
+    SoundManager::playEffectIfOn(kClick);
+    // The level-pack and play screens join here once they exist.
+}
+
+void MainScene::storeCallback(engine::Ref*) {
+    if (Context::getInstance()->isShowPopup) return;
+    SoundManager::playEffectIfOn(kClick);
+    NativeUtils::rateApp();
+}
+
+void MainScene::fbCallback(engine::Ref*) {
+    if (Context::getInstance()->isShowPopup) return;
+    SoundManager::playEffectIfOn(kClick);
+    NativeUtils::inviteFB();
+}
+
+void MainScene::soundCallback(engine::Ref*) {
+    if (Context::getInstance()->isShowPopup) return;
+    if (StageManager::GetSoundPlay()) {
+        SoundManager::playEffect(kClick);
+        soundItem->selected();
+        StageManager::setSoundPlay(false);
+    } else {
+        soundItem->unselected();
+        StageManager::setSoundPlay(true);
+    }
+}
