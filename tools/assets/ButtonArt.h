@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <functional>
-#include <string>
 
 #include "engine/textures/Image.h"
 #include "tools/assets/Palette.h"

@@ -16,10 +16,6 @@ public:
 
     // The cairo context drawing on the surface.
     cairo_t* cr() const { return cr_; }
-    // Width in pixels.
-    int width() const { return width_; }
-    // Height in pixels.
-    int height() const { return height_; }
     // The surface as straight-alpha RGBA rows, top row first.
     engine::Image toImage() const;
     // Blurs the alpha of an A8 surface in place with three box passes of the given radius (a soft shadow).

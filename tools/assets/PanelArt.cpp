@@ -62,9 +62,14 @@ void sparkle(cairo_t* cr, double cx, double cy, double size, double alpha) {
 
 engine::Image PanelArt::panel(int width, int height) {
     Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
     double margin = width * 0.02;
-    drawPanel(canvas.cr(), margin, margin, width - 2 * margin, height - 2 * margin - width * 0.015, width * 0.08,
+    drawPanel(cr, margin, margin, width - 2 * margin, height - 2 * margin - width * 0.015, width * 0.08,
               width * 0.035);
+    // A few faint sparkles in the lower corners, where nothing is laid over the panel.
+    const double sparkles[][3] = {{0.14, 0.8, 0.03}, {0.2, 0.88, 0.018}, {0.1, 0.9, 0.012},
+                                  {0.86, 0.82, 0.026}, {0.8, 0.9, 0.016}, {0.9, 0.74, 0.012}};
+    for (const auto& [x, y, size] : sparkles) sparkle(cr, width * x, height * y, width * size, 0.45);
     return canvas.toImage();
 }
 
