@@ -98,6 +98,10 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     const uint32_t white = 0xffffffff;
     whiteTexel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (whiteTexel_) SDL_UpdateTexture(whiteTexel_, nullptr, &white, 4);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, options_.windowWidth,
+         options_.windowHeight);
     open_ = true;
     textureUploads_ = 0;
     Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });

@@ -1,0 +1,80 @@
+// The desktop program: reads the command line, sets the asset root and the writable folder,
+// runs the application in an SDL window (or offscreen) and can save the last frame as a PNG.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/desktop/DemoApp.h"
+#include "app/desktop/DesktopOptions.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/textures/Image.h"
+
+namespace {
+
+constexpr const char* kProgram = "zorvanta";
+
+// The application the program runs. This is the one place where the game's GameApp takes over
+// from the demo, and where it is handed options.autoplay, options.promoUrl and options.startScreen.
+std::unique_ptr<engine::Application> makeApplication(const DesktopOptions& options) {
+    if (options.autoplay || !options.promoUrl.empty() || !options.startScreen.empty())
+        engine::log("zorvanta: the demo scene has no use for --autoplay, --promo-url or --start-screen");
+    return std::make_unique<DemoApp>();
+}
+
+bool writeScreenshot(const engine::Image& frame, const std::string& path) {
+    if (frame.empty()) {
+        std::cerr << kProgram << ": no frame was drawn, so there is no screenshot\n";
+        return false;
+    }
+    std::vector<uint8_t> png = engine::encodePng(frame);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (png.empty() || !out.flush()) {
+        std::cerr << kProgram << ": cannot write the screenshot to " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<DesktopOptions> options = DesktopOptions::parse(argc, argv, error);
+    if (!options) {
+        std::cerr << kProgram << ": " << error << "\n\n" << DesktopOptions::usage(kProgram);
+        return 2;
+    }
+    if (options->helpRequested) {
+        std::cout << DesktopOptions::usage(kProgram);
+        return 0;
+    }
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(options->assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options->assetDir);
+    std::string dataDir = options->dataDir.empty() ? engine::SdlBackend::preferencePath(kProgram) : options->dataDir;
+    if (!dataDir.empty()) files->setWritablePath(dataDir);
+
+    engine::SdlBackendOptions backendOptions;
+    backendOptions.offscreen = options->offscreen;
+    backendOptions.keepLastFrame = !options->screenshotPath.empty();
+    engine::SdlBackend backend(backendOptions);
+
+    int code = 0;
+    {
+        std::unique_ptr<engine::Application> application = makeApplication(*options);
+        code = application->run(backend, options->frames);
+        if (code != 0 && !backend.window())
+            std::cerr << kProgram << ": no window opens here; --offscreen draws without one\n";
+        if (code == 0 && !options->screenshotPath.empty() &&
+            !writeScreenshot(backend.readFrame(), options->screenshotPath))
+            code = 1;
+        // The scene and its textures go while the backend can still free their copies.
+        engine::Director::destroyInstance();
+    }
+    backend.close();
+    return code;
+}
