@@ -41,6 +41,7 @@ FontCache::~FontCache() {
 }
 
 FontFace* FontCache::getFace(const std::string& fontFile) {
+    if (fontFile.empty()) return loadFace(defaultFontFile_);
     if (FontFace* face = loadFace(fontFile)) return face;
     if (reported_.insert(fontFile).second)
         log("FontCache: cannot load font '" + fontFile + "', drawing '" + defaultFontFile_ + "' instead");

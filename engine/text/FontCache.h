@@ -17,8 +17,9 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The face of the font file `fontFile` (an asset name or an absolute path). A file that cannot be read
-    // as a font gives the default face instead, with one log line the first time; nullptr when neither loads.
+    // The face of the font file `fontFile` (an asset name or an absolute path; empty for the default face).
+    // A file that cannot be read as a font gives the default face instead, with one log line the first
+    // time; nullptr when neither loads.
     FontFace* getFace(const std::string& fontFile);
     // Sets the font drawn for names that do not load (an absolute path or an asset name).
     void setDefaultFontFile(const std::string& fontFile) { defaultFontFile_ = fontFile; }
