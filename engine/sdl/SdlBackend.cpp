@@ -18,7 +18,7 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed t
 // Two triangles a quad: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 // The last stretch before a frame is due is spun, since a sleep may overshoot by this much.
-constexpr double kSpinSeconds = 0.0015;
+constexpr double kSpinSeconds = 0.001;
 
 KeyCode keyFor(SDL_Scancode scancode) {
     switch (scancode) {
@@ -84,10 +84,14 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
     // A click that brings the window to the front is a touch as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer draws a frame of this game in about a millisecond and needs no GL
+    // stack, which would add some 90 MB to the process; the window surface is then shown as it is,
+    // not through a GL texture. SDL_RENDER_DRIVER still picks another renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                                options_.windowHeight, SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, offscreen_ ? SDL_RENDERER_SOFTWARE : 0);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
         logf("sdl: no window to draw in (%s)", SDL_GetError());
         if (window_) SDL_DestroyWindow(window_);
@@ -183,7 +187,7 @@ void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     flushBatch(batchTexture, batchBlend);
 
     // The frame is read back before it is presented: after presenting, its contents are undefined.
-    if (options_.keepLastFrame || offscreen_) {
+    if (options_.keepLastFrame) {
         lastFrame_.width = outputWidth;
         lastFrame_.height = outputHeight;
         lastFrame_.pixels.resize(static_cast<size_t>(outputWidth) * outputHeight * 4);

@@ -1,5 +1,6 @@
 // The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
-// area is stretched over with exact fit, quads drawn with SDL_RenderGeometry, mouse and touch
+// area is stretched over with exact fit, quads drawn with SDL_RenderGeometry on the software
+// renderer (SDL_RENDER_DRIVER may name another), mouse and touch
 // as one-by-one touches, the back keys, window and app life as background and foreground,
 // a steady frame pace, sound effects through SDL_mixer and the SDL message box.
 #pragma once
@@ -22,7 +23,7 @@ namespace engine {
 struct SdlBackendOptions {
     // No window on a screen: SDL's offscreen (or dummy) video driver and the software renderer.
     bool offscreen = false;
-    // Keep a copy of every frame's pixels for readFrame() (always on when offscreen).
+    // Read every frame's pixels back for readFrame() (costs a copy of the frame each frame).
     bool keepLastFrame = false;
     // The window's size in pixels when it opens.
     int windowWidth = 480;
@@ -53,7 +54,7 @@ public:
     void drawFrame(std::span<const DrawCommand> commands) override;
     // Destroys the SDL copy of `texture`, if one was made.
     void releaseTexture(const Texture2D& texture) override;
-    // The last frame drawn, top row first, opaque; empty unless frames are kept.
+    // The last frame drawn, top row first, opaque; empty unless keepLastFrame was asked for.
     Image readFrame() override;
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.

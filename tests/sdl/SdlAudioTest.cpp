@@ -105,6 +105,7 @@ TEST_F(SdlAudioTest, WithoutASoundDeviceEffectsAreSilentAndTheBackendStillOpens)
     LogCapture log;
     SdlBackendOptions options;
     options.offscreen = true;
+    options.keepLastFrame = true;
     SdlBackend backend(options);
     ASSERT_TRUE(backend.open("Silent", Size(480, 800)));
     EXPECT_TRUE(log.contains("no sound device"));

@@ -82,6 +82,7 @@ protected:
         backend_.reset();
         SdlBackendOptions options;
         options.offscreen = true;
+        options.keepLastFrame = true;
         options.windowWidth = width;
         options.windowHeight = height;
         backend_.emplace(options);

@@ -230,9 +230,17 @@ TEST_F(SdlFixture, TextureIsCopiedOnceAndFreedWhenDestroyed) {
     EXPECT_EQ(backend().textureCount(), 0u) << "closing frees every copy";
 }
 
-TEST_F(SdlFixture, ReadFrameIsEmptyBeforeTheFirstFrame) {
+TEST_F(SdlFixture, FramesAreReadBackOnlyOnceDrawnAndOnlyWhenAsked) {
     EXPECT_TRUE(backend().readFrame().empty());
     EXPECT_FALSE(drawAndRead({}).empty());
+
+    SdlBackendOptions options;
+    options.offscreen = true;
+    SdlBackend unread(options);
+    backend().close();
+    ASSERT_TRUE(unread.open("Unread", Size(480, 800)));
+    unread.drawFrame({});
+    EXPECT_TRUE(unread.readFrame().empty());
 }
 
 TEST_F(SdlFixture, WindowIsTitledWithTheViewName) {
