@@ -22,6 +22,7 @@ public:
         return createWithArray(std::vector<MenuItem*>{items...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    // Set-up: an empty menu, or one of `items`, listening for touches.
     bool init() override;
     bool initWithArray(const std::vector<MenuItem*>& items);
 
@@ -32,6 +33,7 @@ public:
     // Leaving the stage ends a press in progress without activating.
     void onExit() override;
 
+    // The phases of a touch, as the menu's listener hears them.
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

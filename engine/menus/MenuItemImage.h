@@ -15,6 +15,7 @@ public:
     // As above with a third picture shown while the item is disabled (may be empty).
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& disabledImage, Callback callback);
+    // Set-up of the factories; false when the normal picture does not load.
     bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disabledImage,
               Callback callback);
 };

@@ -24,6 +24,7 @@ public:
     Node* getSelectedImage() const { return selected_.get(); }
     Node* getDisabledImage() const { return disabled_.get(); }
 
+    // The base behaviour, then the image that fits the new state is shown.
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;

@@ -24,6 +24,7 @@ public:
     static ParticleSystemQuad* create(const std::string& plistFile);
     // The effect of `config` drawn with `texture`; nullptr when the texture is null.
     static ParticleSystemQuad* createWithConfig(const ParticleEmitterConfig& config, Texture2D* texture);
+    // Set-ups of the factories above.
     bool init(const std::string& plistFile);
     bool init(const ParticleEmitterConfig& config, Texture2D* texture);
 
@@ -42,6 +43,7 @@ public:
     bool isActive() const { return active_; }
     // Particles alive now.
     int getParticleCount() const { return static_cast<int>(particles_.size()); }
+    // The emitter description and the particles' picture.
     const ParticleEmitterConfig& getConfig() const { return config_; }
     Texture2D* getTexture() const { return texture_.get(); }
 
@@ -50,8 +52,11 @@ public:
     // Forgets the particle files read so far (they are read once and kept).
     static void removeCachedFiles();
 
+    // Starts the per-frame step.
     void onEnter() override;
+    // Emits, moves and ages the particles by `dt` seconds; removes the effect once it is over.
     void update(float dt) override;
+    // Draws one quad a particle.
     void draw(Renderer& renderer, const AffineTransform& transform, const Color4B& color) override;
 
 private:

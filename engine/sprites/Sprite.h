@@ -28,6 +28,7 @@ public:
 
     // Set-up of an empty sprite: anchored at its centre.
     bool init() override;
+    // Set-ups of the factories above; false when there is nothing to show.
     bool init(const std::string& imageFile);
     bool init(Texture2D* texture);
     bool init(SpriteFrame* frame);
@@ -43,6 +44,7 @@ public:
     void setBlendMode(BlendMode mode) { blendMode_ = mode; }
     BlendMode getBlendMode() const { return blendMode_; }
 
+    // Draws the picture tinted with the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& transform, const Color4B& color) override;
 
 private:

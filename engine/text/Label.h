@@ -28,6 +28,7 @@ public:
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
+    // Set-up of createWithTTF; false for a font size that is not positive.
     bool init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
               TextHAlignment hAlignment, TextVAlignment vAlignment);
 
@@ -56,6 +57,7 @@ public:
     // The picture of the text as drawn, made when first needed after a change; nullptr for no text.
     Texture2D* getTexture();
 
+    // Draws the text's picture tinted with the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& transform, const Color4B& color) override;
 
 private:

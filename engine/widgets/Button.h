@@ -19,6 +19,7 @@ public:
     // the normal image does not load.
     static Button* create(const std::string& normalImage, const std::string& selectedImage = "",
                           const std::string& disabledImage = "");
+    // Set-up of create; false when the normal image does not load.
     bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disabledImage);
 
     // Sets the title's text; the title is created with the first text.

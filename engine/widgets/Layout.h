@@ -13,6 +13,7 @@ namespace engine::ui {
 
 class Layout : public Widget {
 public:
+    // An empty layout of zero size.
     static Layout* create();
     // Set-up: anchored at (0, 0), touch off, no background.
     bool init() override;
@@ -21,6 +22,7 @@ public:
     void setBackGroundImage(const std::string& file);
     // The background picture, or nullptr.
     Sprite* getBackGroundImage() const { return background_; }
+    // Resizes the layout, keeping the background centred.
     void setContentSize(const Size& size) override;
 
 private:

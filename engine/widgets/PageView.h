@@ -19,6 +19,7 @@ public:
     // How long the pages take to slide into place.
     static constexpr float kSnapSeconds = 0.3f;
 
+    // An empty page view with touch on.
     static PageView* create();
     bool init() override;
 
@@ -26,6 +27,7 @@ public:
     void addPage(Layout* page);
     // Removes every page; the first page added next is in view.
     void removeAllPages();
+    // The pages in order.
     const std::vector<Layout*>& getPages() const { return pages_; }
     // The page in view, or the one the pages are sliding to (0 with no pages).
     int getCurrentPageIndex() const { return currentPage_; }
@@ -33,6 +35,7 @@ public:
     void scrollToPage(int index);
     // Sets the function told when the pages have come to rest on another page.
     void addEventListener(ccPageViewCallback callback) { pageCallback_ = std::move(callback); }
+    // Resizes the view; the pages are laid out again with the current page in view.
     void setContentSize(const Size& size) override;
 
 protected:

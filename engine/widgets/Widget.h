@@ -22,6 +22,7 @@ public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
 
+    // A widget with no picture of its own.
     static Widget* create();
     // Set-up: anchored at its centre, touch off.
     bool init() override;
