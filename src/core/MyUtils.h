@@ -1,5 +1,6 @@
 // Static helpers of the game; each belongs to the screen or rule that uses it.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,4 +32,7 @@ public:
     // Sends a POST of the bytes of `body` to `url`, otherwise as the GET with a callback.
     static void postRequest(const std::string& url, const std::string& body, const std::string& tag,
                             engine::Ref* target, const engine::network::HttpRequest::Callback& callback);
+    // Hears every request the HTTP wrappers send, as it goes out (tests and tools watch the
+    // game's traffic through it); an empty function stops it.
+    static void setRequestObserver(std::function<void(const engine::network::HttpRequest&)> observer);
 };

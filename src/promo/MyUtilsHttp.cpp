@@ -10,12 +10,15 @@ using engine::network::HttpRequest;
 
 namespace {
 
+std::function<void(const HttpRequest&)> requestObserver;
+
 // Sends `request` on the shared client with the game's time-outs, then drops this side's reference.
 void send(HttpRequest* request, const std::string& tag) {
     request->setTag(tag);
     HttpClient* client = HttpClient::getInstance();
     client->setTimeoutForConnect(PromoConfig::getConnectTimeout());
     client->setTimeoutForRead(PromoConfig::getReadTimeout());
+    if (requestObserver) requestObserver(*request);
     client->send(request);
     request->release();
 }
@@ -53,4 +56,8 @@ void MyUtils::postRequest(const std::string& url, const std::string& body, const
     request->setResponseCallback(target, callback);
     request->setRequestData(body.data(), body.size());
     send(request, tag);
+}
+
+void MyUtils::setRequestObserver(std::function<void(const HttpRequest&)> observer) {
+    requestObserver = std::move(observer);
 }

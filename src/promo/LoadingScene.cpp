@@ -1,0 +1,200 @@
+#include "promo/LoadingScene.h"
+
+#include <cstring>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "core/MyUtils.h"
+#include "engine/actions/Action.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/network/Json.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "promo/GameAds.h"
+#include "promo/ImageFileName.h"
+#include "promo/ImageFileWriter.h"
+#include "promo/PromoConfig.h"
+#include "screens/Context.h"
+#include "screens/MainScene.h"
+#include "settings/StageManager.h"
+
+using engine::network::HttpClient;
+using engine::network::HttpResponse;
+
+namespace {
+
+const char* const kCommonAtlas = "drennic_common_p.plist";
+const char* const kCommonTexture = "drennic_common_p.pvr.ccz";
+const char* const kMainAtlas = "vessimo.plist";
+const char* const kMainTexture = "vessimo.pvr.ccz";
+const char* const kListTag = "newgame";
+constexpr float kSendFailureDelay = 3;
+constexpr float kSignDegreesPerTurn = 30;
+constexpr float kSignSecondsPerTurn = 0.2f;
+
+}  // namespace
+
+engine::Scene* LoadingScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LoadingScene* layer = LoadingScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() { return engine::createAutoreleased<LoadingScene>(); }
+
+bool LoadingScene::init() {
+    if (!engine::Layer::init()) return false;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+    setKeyboardEnabled(true);
+    Context::getInstance()->initContext();
+    frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (engine::Sprite* logo = engine::Sprite::create("logo_720p.jpg")) {
+        logo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        logo->setScale(1.5f);
+        logo->setPosition(win.width / 2, win.height / 2);
+        addChild(logo);
+    }
+    if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
+        sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        sign->setPosition(win.width / 2, win.height / 2 + 100);
+        addChild(sign);
+        sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
+    }
+    listDownload.clear();
+    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    return true;
+}
+
+LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }
+
+void LoadingScene::getRequestNewGame(const std::string& url, const std::string& body) {
+    try {
+        MyUtils::postRequest(url, body, kListTag, this, [this](HttpClient* client, HttpResponse* response) {
+            onNewGameRequested(client, response);
+        });
+    } catch (const std::exception&) {
+        scheduleOnce([this](float dt) { start(dt); }, kSendFailureDelay, "start");
+    }
+}
+
+void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        processDownloadFail();
+        return;
+    }
+    std::string text;
+    try {
+        const std::vector<char>& body = *response->getResponseData();
+        // The text ends at the first zero byte, if any.
+        text.assign(body.data(), strnlen(body.data(), body.size()));
+    } catch (const std::exception&) {
+        processDownloadFail();
+        return;
+    }
+    if (text.empty()) processDownloadFail();
+    else processListGame(text);
+}
+
+void LoadingScene::processListGame(const std::string& text) {
+    try {
+        readListGame(text);
+    } catch (const std::exception&) {
+        engine::log("error at process json");
+        processDownloadFail();
+        return;
+    }
+    if (listDownload.empty()) {
+        processDownloadFail();
+        return;
+    }
+    // A usable answer from the server is kept for later starts without a network.
+    if (!storedListTried && StageManager::getListGame() != text) StageManager::setListGame(text);
+    downloadImage(listDownload.front());
+}
+
+void LoadingScene::processDownloadFail() {
+    if (storedListTried) {
+        start(0);
+        return;
+    }
+    storedListTried = true;
+    const std::string stored = StageManager::getListGame();
+    if (stored.empty()) start(0);
+    else processListGame(stored);
+}
+
+void LoadingScene::downloadImage(const std::string& url) {
+    // Entries that need no request are passed over in a loop, not a call each: a long list of
+    // stored images must not grow the stack.
+    std::string next = url;
+    while (!requestImage(next)) {
+        listDownload.pop_front();
+        if (listDownload.empty()) {
+            start(0);
+            return;
+        }
+        next = listDownload.front();
+    }
+}
+
+void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
+    if (!listDownload.empty()) listDownload.pop_front();
+    if (!response || !response->isSucceed()) engine::log("No Response");
+    else ImageFileWriter::write(response->getHttpRequest()->getTag(), *response->getResponseData());
+    if (listDownload.empty()) start(0);
+    else downloadImage(listDownload.front());
+}
+
+void LoadingScene::start(float) {
+    engine::Director::getInstance()->replaceScene(MainScene::scene());
+}
+
+void LoadingScene::readListGame(const std::string& text) {
+    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (list.is_discarded()) return;
+    Context* context = Context::getInstance();
+    context->isGooglePlus = engine::readInt(list, "googlePlus", 1) > 0;
+    context->interstitialTime = engine::readInt(list, "interstitialTime", 120);
+    context->refreshTime = engine::readInt(list, "refreshTime", 120);
+    // An answer without "ads" is read as one with no records.
+    const nlohmann::json* ads = engine::readArray(list, "ads");
+    context->numberAds = ads ? static_cast<int>(ads->size()) : 0;
+    if (!ads) return;
+    for (const nlohmann::json& element : *ads) {
+        auto record = std::make_unique<GameAds>(
+            engine::readInt(element, "id", 0), engine::readString(element, "iconMarketUrl"),
+            engine::readString(element, "iconImageUrl"), engine::readString(element, "iconImpressionUrl"),
+            engine::readString(element, "iconClickUrl"), engine::readString(element, "exitImageUrl"),
+            engine::readString(element, "exitImpressionUrl"), engine::readString(element, "exitClickUrl"));
+        // Feature-kind image first, then the home-kind one.
+        listDownload.push_back(record->exitImageUrl);
+        listDownload.push_back(record->iconImageUrl);
+        context->listAds.push_back(std::move(record));
+    }
+}
+
+bool LoadingScene::requestImage(const std::string& url) {
+    try {
+        const std::optional<std::string> path = ImageFileName::localPath(MyUtils::string_base_name(url));
+        if (!path) {
+            // A name that cannot be a local file is an image that cannot be fetched.
+            engine::log("No Response");
+            return false;
+        }
+        if (engine::FileUtils::getInstance()->isFileExist(*path)) return false;
+        MyUtils::getRequest(url, *path, this, [this](HttpClient* client, HttpResponse* response) {
+            onImageDownloaded(client, response);
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

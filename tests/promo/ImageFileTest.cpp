@@ -1,0 +1,97 @@
+// Which image names may become local files, and how a downloaded image is stored.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PromoFixture.h"
+#include "promo/ImageFileName.h"
+#include "promo/ImageFileWriter.h"
+
+namespace {
+
+TEST(ImageFileNameTest, AcceptsOnlyPlainShortNamesThatAreNoStoreFile) {
+    const std::string longest(ImageFileName::kMaxLength, 'a');
+    const char* accepted[] = {"icon0.png", "A-b_c.9.JPG", "x", "settings.png", "my-settings.db"};
+    for (const char* name : accepted) EXPECT_TRUE(ImageFileName::isSafe(name)) << name;
+    EXPECT_TRUE(ImageFileName::isSafe(longest));
+
+    const char* refused[] = {"",
+                             ".",
+                             "..",
+                             ".hidden",
+                             "a/b.png",
+                             "a\\b.png",
+                             "a b.png",
+                             "img.png?v=2",
+                             "%2e%2e",
+                             "\xc3\xbc.png",
+                             "settings.db",
+                             "SETTINGS.DB",
+                             "settings.db-wal",
+                             "settings.db-shm",
+                             "settings.db-journal",
+                             "settings.db.corrupt",
+                             "settings.db.new"};
+    for (const char* name : refused) EXPECT_FALSE(ImageFileName::isSafe(name)) << name;
+    EXPECT_FALSE(ImageFileName::isSafe(longest + "a"));
+    EXPECT_FALSE(ImageFileName::isSafe(std::string("a\0b", 3)));
+}
+
+class ImageFileWriterTest : public PromoFixture {};
+
+TEST_F(ImageFileWriterTest, LocalPathsAreTheWritableDirectoryAndASafeName) {
+    const std::string directory = engine::FileUtils::getInstance()->getWritablePath();
+    EXPECT_EQ(ImageFileName::localPath("icon.png"), directory + "icon.png");
+    EXPECT_EQ(ImageFileName::localPath(".."), std::nullopt);
+    EXPECT_TRUE(ImageFileName::isLocalPath(directory + "icon.png"));
+    EXPECT_FALSE(ImageFileName::isLocalPath(directory + "../icon.png"));
+    EXPECT_FALSE(ImageFileName::isLocalPath(directory));
+    EXPECT_FALSE(ImageFileName::isLocalPath(sandbox() + "/icon.png"));
+}
+
+TEST_F(ImageFileWriterTest, WritesTheWholeBodyUnderItsNameAndLeavesNothingElse) {
+    const std::string bytes = assetBytes("x.png") + std::string("\0tail", 5);
+    const std::vector<char> data(bytes.begin(), bytes.end());
+    ASSERT_TRUE(ImageFileWriter::write(dataDir() + "/icon.png", data));
+    EXPECT_EQ(readFile(dataDir() + "/icon.png"), bytes);
+    EXPECT_EQ(storedImages(), std::set<std::string>{"icon.png"});
+}
+
+TEST_F(ImageFileWriterTest, RefusesPathsOutsideTheWritableDirectoryOrWithUnsafeNames) {
+    const std::vector<char> data = {'x'};
+    const std::string refused[] = {sandbox() + "/escape.png", dataDir() + "/../escape.png", dataDir() + "/.hidden",
+                                   dataDir() + "/settings.db", dataDir() + "/"};
+    for (const std::string& path : refused) EXPECT_FALSE(ImageFileWriter::write(path, data)) << path;
+    EXPECT_EQ(sandboxFiles(), std::set<std::string>{"data"});
+}
+
+TEST_F(ImageFileWriterTest, AWriteThatFailsHalfWayLeavesNoFileUnderTheRealName) {
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    const std::string bytes(64 * 1024, 'p');
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = ImageFileWriter::write(dataDir() + "/big.png", std::vector<char>(bytes.begin(), bytes.end()));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(isStored("big.png"));
+    EXPECT_TRUE(storedImages().empty());
+}
+
+TEST_F(ImageFileWriterTest, ARenameThatFailsRemovesTheTemporaryFile) {
+    std::filesystem::create_directories(dataDir() + "/taken.png/inside");
+    EXPECT_FALSE(ImageFileWriter::write(dataDir() + "/taken.png", {'x'}));
+    EXPECT_EQ(storedImages(), std::set<std::string>{"taken.png"});
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir() + "/taken.png/inside"));
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The promotion banner on its own: showing, rotating on the shared countdown, pinging, taps,
+// and fetching a missing image.
+#include "promo/LayerAds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "PromoFixture.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+struct KindCase {
+    int kind;
+    float width, height;
+    const char* imagePrefix;
+    const char* pingPrefix;
+};
+
+const KindCase kKinds[] = {
+    {0, 165, 225, "icon", "icon"},
+    {1, 360, 180, "exit", "exit"},
+};
+
+class LayerAdsTest : public PromoFixture {
+protected:
+    // A running scene holding one banner of `kind` for record `first` of the context.
+    LayerAds* showBanner(int kind, int first = 0) {
+        engine::Scene* scene = engine::Scene::create();
+        LayerAds* banner = LayerAds::createAds(kind, Context::getInstance()->listAds[first].get());
+        EXPECT_NE(banner, nullptr);
+        banner->setPosition(100, 300);
+        scene->addChild(banner);
+        Context::getInstance()->currentAds = first;
+        driver().runScene(scene);
+        return banner;
+    }
+    // The URLs of the requests sent with `tag`, oldest first.
+    std::vector<std::string> urlsWithTag(const std::string& tag) const {
+        std::vector<std::string> urls;
+        for (const SentRequest& request : sentWithTag(tag)) urls.push_back(request.url);
+        return urls;
+    }
+};
+
+TEST_F(LayerAdsTest, EachKindShowsItsImageAndRotatesEveryTenSecondsWithAnImpressionPing) {
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.kind);
+        PromoServerProcess server;
+        Context::getInstance()->initContext();
+        fillContext(server.baseUrl(), 2);
+        storeRecordImages(2);
+        deltaTime = LayerAds::kRotationSeconds;
+        clearSent();
+        const std::string prefix = c.pingPrefix;
+
+        LayerAds* banner = showBanner(c.kind);
+        EXPECT_EQ(banner->getContentSize(), engine::Size(c.width, c.height));
+        EXPECT_TRUE(banner->getIsReady());
+        EXPECT_EQ(banner->getPathImage(), std::string(c.imagePrefix) + "0.png");
+        // The picture (72 pixels, 48 units) is lower than the kind's area.
+        EXPECT_EQ(banner->getHeight(), 48);
+        ASSERT_EQ(banner->getChildrenCount(), 1u);
+        EXPECT_EQ(banner->getChildren()[0]->getPosition(), engine::Vec2(0, c.height));
+        EXPECT_EQ(urlsWithTag("inpress"), std::vector<std::string>{server.url("/ping/" + prefix + "-impression/0")});
+
+        driver().advanceSeconds(9.9);
+        EXPECT_EQ(banner->getAds(), Context::getInstance()->listAds[0].get());
+        driver().advanceSeconds(0.2);
+        EXPECT_EQ(banner->getAds(), Context::getInstance()->listAds[1].get());
+        EXPECT_EQ(Context::getInstance()->currentAds, 1);
+        EXPECT_EQ(banner->getPathImage(), std::string(c.imagePrefix) + "1.png");
+        EXPECT_EQ(urlsWithTag("inpress"), (std::vector<std::string>{server.url("/ping/" + prefix + "-impression/0"),
+                                                                    server.url("/ping/" + prefix + "-impression/1")}));
+        driver().advanceSeconds(10);
+        EXPECT_EQ(banner->getAds(), Context::getInstance()->listAds[0].get());
+        ASSERT_TRUE(waitForServer(server, 3));
+        const auto paths = serverPaths(server);
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), "/ping/" + prefix + "-impression/0"), 2);
+    }
+}
+
+TEST_F(LayerAdsTest, WithOneRecordEachRotationShowsItAgainWithAnotherPing) {
+    PromoServerProcess server;
+    fillContext(server.baseUrl(), 1);
+    storeRecordImages(1);
+    LayerAds* banner = showBanner(0);
+    driver().advanceSeconds(20.1);
+    EXPECT_EQ(banner->getAds(), Context::getInstance()->listAds[0].get());
+    EXPECT_EQ(sentWithTag("inpress").size(), 3u);
+}
+
+struct TapCase {
+    const char* name;
+    engine::Vec2 down, move, up;
+    bool opens;
+};
+
+TEST_F(LayerAdsTest, ATapOnTheBannerOpensTheStoreLinkThenSendsTheClickPing) {
+    // The banner's area on screen: x 100 to 100 + width, y 300 to 300 + height.
+    const TapCase taps[] = {
+        {"tap inside", {150, 320}, {150, 320}, {150, 320}, true},
+        {"moved, ending inside", {150, 320}, {400, 700}, {110, 310}, true},
+        {"ending outside", {150, 320}, {150, 320}, {90, 320}, false},
+        {"starting outside", {90, 320}, {150, 320}, {150, 320}, false},
+    };
+    for (const KindCase& kind : kKinds) {
+        for (const TapCase& tap : taps) {
+            SCOPED_TRACE(std::to_string(kind.kind) + ": " + tap.name);
+            PromoServerProcess server;
+            Context::getInstance()->initContext();
+            fillContext(server.baseUrl(), 1);
+            storeRecordImages(1);
+            showBanner(kind.kind);
+            clearSent();
+            const size_t callsBefore = hostCalls("getOtherApp").size();
+
+            driver().touchDown(tap.down);
+            driver().touchMove(tap.move);
+            driver().touchUp(tap.up);
+            const auto opened = hostCalls("getOtherApp");
+            if (!tap.opens) {
+                EXPECT_EQ(opened.size(), callsBefore);
+                EXPECT_TRUE(sentWithTag("click").empty());
+                continue;
+            }
+            ASSERT_EQ(opened.size(), callsBefore + 1);
+            EXPECT_EQ(opened.back().args, std::vector<std::string>{"market://app0"});
+            EXPECT_EQ(urlsWithTag("click"),
+                      std::vector<std::string>{server.url("/ping/" + std::string(kind.pingPrefix) + "-click/0")});
+            // The impression ping and the click ping travel apart: either may arrive first.
+            ASSERT_TRUE(waitForServer(server, 2));
+            const auto paths = serverPaths(server);
+            EXPECT_EQ(std::count(paths.begin(), paths.end(), "/ping/" + std::string(kind.pingPrefix) + "-click/0"), 1);
+        }
+    }
+}
+
+TEST_F(LayerAdsTest, AnEmptyStoreLinkIsPassedToTheHostAsItIs) {
+    PromoServerProcess server;
+    Context::getInstance()->listAds.push_back(std::make_unique<GameAds>(
+        1, "", server.url("/images/icon0.png"), server.url("/ping/i"), server.url("/ping/c"), "", "", ""));
+    storeImage("icon0.png");
+    showBanner(0);
+    driver().tap({150, 320});
+    ASSERT_EQ(hostCalls("getOtherApp").size(), 1u);
+    EXPECT_EQ(hostCalls("getOtherApp")[0].args, std::vector<std::string>{""});
+}
+
+TEST_F(LayerAdsTest, WhileItWaitsForItsFirstImageItKeepsOneRequestInFlightAndIgnoresTaps) {
+    PromoServerProcess::Config stalling;
+    stalling.mode = "stall";
+    stalling.modeForAll = true;
+    PromoServerProcess server(stalling);
+    fillContext(server.baseUrl(), 1);
+    LayerAds* banner = showBanner(0);
+    driver().advanceFrames(120);
+    EXPECT_FALSE(banner->getIsReady());
+    const std::string path = dataDir() + "/icon0.png";
+    EXPECT_EQ(urlsWithTag(path), std::vector<std::string>{server.url("/images/icon0.png")});
+    driver().tap({150, 320});
+    EXPECT_TRUE(hostCalls("getOtherApp").empty());
+    EXPECT_TRUE(sentWithTag("click").empty());
+
+    // Once the read time-out ends that request, the next frame asks again.
+    ASSERT_TRUE(runUntil([&] { return driver().log().count("No Response") == 1; }));
+    driver().advanceFrames(1);
+    EXPECT_EQ(urlsWithTag(path).size(), 2u);
+    EXPECT_FALSE(isStored("icon0.png"));
+}
+
+TEST_F(LayerAdsTest, AMissingImageIsFetchedStoredAndThenShown) {
+    serveImage("icon0.png", "hint.png");
+    PromoServerProcess::Config config;
+    config.imageDir = serverImages();
+    PromoServerProcess server(config);
+    fillContext(server.baseUrl(), 1);
+    LayerAds* banner = showBanner(0);
+    ASSERT_TRUE(runUntil([&] { return banner->getIsReady(); }));
+    EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("hint.png"));
+    EXPECT_EQ(storedImages(), std::set<std::string>{"icon0.png"});
+    EXPECT_EQ(sentWithTag("inpress").size(), 1u);
+}
+
+TEST_F(LayerAdsTest, AStoredFileThatIsNoImageLeavesTheBannerWaitingWithoutPings) {
+    PromoServerProcess server;
+    fillContext(server.baseUrl(), 1);
+    writeFile(dataDir() + "/icon0.png", "not a picture");
+    LayerAds* banner = showBanner(0);
+    driver().advanceFrames(5);
+    EXPECT_FALSE(banner->getIsReady());
+    EXPECT_EQ(banner->getChildrenCount(), 0u);
+    EXPECT_TRUE(sent().empty());
+    // Once a good picture is there, the next frame shows it.
+    storeImage("icon0.png");
+    driver().advanceFrames(1);
+    EXPECT_TRUE(banner->getIsReady());
+}
+
+TEST_F(LayerAdsTest, AFirstImageLaterThanTheCountdownRotatesOnTheFrameAfterItIsShown) {
+    PromoServerProcess::Config stalling;
+    stalling.mode = "stall";
+    stalling.modeForAll = true;
+    PromoServerProcess server(stalling);
+    fillContext(server.baseUrl(), 2);
+    storeImage("icon1.png");
+    LayerAds* banner = showBanner(0);
+    driver().advanceSeconds(12);
+    EXPECT_FALSE(banner->getIsReady());
+
+    storeImage("icon0.png");
+    driver().advanceFrames(1);
+    EXPECT_TRUE(banner->getIsReady());
+    EXPECT_EQ(banner->getAds(), Context::getInstance()->listAds[0].get());
+    driver().advanceFrames(1);
+    EXPECT_EQ(banner->getAds(), Context::getInstance()->listAds[1].get());
+}
+
+TEST_F(LayerAdsTest, TwoBannersRunTheSharedCountdownDownTwiceAsFast) {
+    PromoServerProcess server;
+    fillContext(server.baseUrl(), 3);
+    storeRecordImages(3);
+    engine::Scene* scene = engine::Scene::create();
+    LayerAds* home = LayerAds::createAds(0, Context::getInstance()->listAds[0].get());
+    LayerAds* feature = LayerAds::createAds(1, Context::getInstance()->listAds[1].get());
+    scene->addChild(home);
+    scene->addChild(feature);
+    driver().runScene(scene);
+    ASSERT_TRUE(home->getIsReady() && feature->getIsReady());
+
+    driver().advanceSeconds(4.9);
+    EXPECT_EQ(Context::getInstance()->currentAds, 0);
+    driver().advanceSeconds(0.2);
+    EXPECT_EQ(Context::getInstance()->currentAds, 1);
+    // One of the two moved on; the countdown restarted for both.
+    EXPECT_TRUE(home->getAds() == Context::getInstance()->listAds[1].get() ||
+                feature->getAds() == Context::getInstance()->listAds[1].get());
+    driver().advanceSeconds(4.8);
+    EXPECT_EQ(Context::getInstance()->currentAds, 1);
+    driver().advanceSeconds(0.3);
+    EXPECT_EQ(Context::getInstance()->currentAds, 2);
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// The loading screen against promo-server on loopback: the list request, the records it builds,
+// the image downloads, every way the fetch can fail, and hostile image names.
+#include "promo/LoadingScene.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PromoFixture.h"
+#include "engine/base/Log.h"
+#include "screens/MainScene.h"
+#include "settings/StageManager.h"
+
+namespace {
+
+const std::string kListBody = "appId=2&platform=0&clientVersion=1";
+
+// One element of "ads" whose images are icon<i>.png and exit<i>.png on the server.
+nlohmann::json element(int i) {
+    const std::string n = std::to_string(i);
+    return {{"id", i},
+            {"iconMarketUrl", "market://app" + n},
+            {"iconImageUrl", "{{BASE}}/images/icon" + n + ".png"},
+            {"iconImpressionUrl", "{{BASE}}/ping/icon-impression/" + n},
+            {"iconClickUrl", "{{BASE}}/ping/icon-click/" + n},
+            {"exitImageUrl", "{{BASE}}/images/exit" + n + ".png"},
+            {"exitImpressionUrl", "{{BASE}}/ping/exit-impression/" + n},
+            {"exitClickUrl", "{{BASE}}/ping/exit-click/" + n}};
+}
+
+// A list of `count` elements.
+std::string listOf(int count) {
+    nlohmann::json ads = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) ads.push_back(element(i));
+    return nlohmann::json{{"ads", ads}}.dump();
+}
+
+PromoServerProcess::Config serving(const std::string& listText, const std::string& imageDir,
+                                   const std::string& mode = "list") {
+    PromoServerProcess::Config config;
+    config.listText = listText;
+    config.imageDir = imageDir;
+    config.mode = mode;
+    return config;
+}
+
+class LoadingSceneTest : public PromoFixture {
+protected:
+    // Runs a new loading screen that asks the server at `baseUrl`.
+    void startLoading(const std::string& baseUrl) {
+        PromoConfig::setPromoUrl(baseUrl);
+        driver().runScene(LoadingScene::scene());
+    }
+    // Runs frames until the home screen shows; false if it never does.
+    bool reachHome() {
+        return runUntil([] { return runningScreen<MainScene>() != nullptr; }, std::chrono::seconds(10));
+    }
+    // The image names of the context's records, "icon" and "exit" file of each, in list order.
+    static std::vector<int> recordIds() {
+        std::vector<int> ids;
+        for (const auto& record : Context::getInstance()->listAds) ids.push_back(record->id);
+        return ids;
+    }
+    // True when the sandbox holds only the writable directory, the store's files and `images` in it.
+    ::testing::AssertionResult onlyWritten(const std::set<std::string>& images) const {
+        for (const std::string& path : sandboxFiles()) {
+            if (path == "data" || path.rfind(std::string("data/") + engine::SettingsStore::kFileName, 0) == 0) continue;
+            if (path.rfind("data/", 0) == 0 && images.count(path.substr(5))) continue;
+            return ::testing::AssertionFailure() << "unexpected file " << path;
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(LoadingSceneTest, TheListRequestIsOnePostOfTheFixedBodyTaggedNewgame) {
+    PromoServerProcess server(serving(listOf(0), serverImages()));
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["method"], "POST");
+    EXPECT_EQ(requests[0]["path"], "/Ads2/index.php");
+    EXPECT_EQ(requests[0]["query"], "");
+    EXPECT_EQ(requests[0]["body"], kListBody);
+    EXPECT_EQ(requests[0]["body"].get<std::string>().size(), 34u);
+    const auto tagged = sentWithTag("newgame");
+    ASSERT_EQ(tagged.size(), 1u);
+    EXPECT_EQ(tagged[0].method, "POST");
+    EXPECT_EQ(tagged[0].url, server.url("/Ads2/index.php"));
+}
+
+TEST_F(LoadingSceneTest, RecordsFollowTheServerOrderWithCaseFreeNamesAndDefaults) {
+    // Member names in other letter cases; the second element lacks its id and store link.
+    const std::string list = R"({"ADS": [
+        {"ID": 30, "IconMarketURL": "market://thirty", "iconimageurl": "{{BASE}}/images/icon30.png",
+         "ICONIMPRESSIONURL": "{{BASE}}/ping/i30", "iconClickUrl": "{{BASE}}/ping/c30",
+         "ExitImageUrl": "{{BASE}}/images/exit30.png", "exitImpressionUrl": "{{BASE}}/ping/ei30",
+         "exitClickURL": "{{BASE}}/ping/ec30"},
+        {"iconImageUrl": "{{BASE}}/images/icon0.png"},
+        {"id": 10, "iconMarketUrl": "market://ten"}
+    ]})";
+    storeImage("icon30.png");
+    storeImage("exit30.png");
+    storeImage("icon0.png");
+    PromoServerProcess server(serving(list, serverImages()));
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+
+    Context* context = Context::getInstance();
+    EXPECT_EQ(recordIds(), (std::vector<int>{30, 0, 10}));
+    EXPECT_EQ(context->numberAds, 3);
+    const GameAds& first = *context->listAds[0];
+    EXPECT_EQ(first.iconMarketUrl, "market://thirty");
+    EXPECT_EQ(first.iconImageUrl, server.url("/images/icon30.png"));
+    EXPECT_EQ(first.iconImpressionUrl, server.url("/ping/i30"));
+    EXPECT_EQ(first.iconClickUrl, server.url("/ping/c30"));
+    EXPECT_EQ(first.exitImageUrl, server.url("/images/exit30.png"));
+    EXPECT_EQ(first.exitImpressionUrl, server.url("/ping/ei30"));
+    EXPECT_EQ(first.exitClickUrl, server.url("/ping/ec30"));
+    const GameAds& second = *context->listAds[1];
+    EXPECT_EQ(second.id, 0);
+    EXPECT_EQ(second.iconMarketUrl, "");
+    EXPECT_EQ(second.exitImageUrl, "");
+    EXPECT_EQ(context->listAds[2]->iconImageUrl, "");
+    // The list's own settings were absent.
+    EXPECT_TRUE(context->isGooglePlus);
+    EXPECT_EQ(context->interstitialTime, 120);
+    EXPECT_EQ(context->refreshTime, 120);
+}
+
+TEST_F(LoadingSceneTest, TheListsSettingsAreStored) {
+    struct Case {
+        const char* list;
+        bool googlePlus;
+        int interstitialTime, refreshTime;
+    };
+    const Case cases[] = {
+        {R"({"googlePlus": 0, "interstitialTime": 30, "refreshTime": 45, "ads": []})", false, 30, 45},
+        {R"({"GOOGLEPLUS": 2, "interstitialtime": 7.9, "ads": []})", true, 7, 120},
+        {R"({"googlePlus": -1, "ads": []})", false, 120, 120},
+    };
+    for (const Case& c : cases) {
+        PromoServerProcess server(serving(c.list, serverImages()));
+        startLoading(server.baseUrl());
+        ASSERT_TRUE(reachHome()) << c.list;
+        Context* context = Context::getInstance();
+        EXPECT_EQ(context->isGooglePlus, c.googlePlus) << c.list;
+        EXPECT_EQ(context->interstitialTime, c.interstitialTime) << c.list;
+        EXPECT_EQ(context->refreshTime, c.refreshTime) << c.list;
+    }
+}
+
+TEST_F(LoadingSceneTest, ImagesAreFetchedOneAtATimeInListOrderSkippingStoredOnes) {
+    for (int i = 0; i < 3; ++i) {
+        serveImage("icon" + std::to_string(i) + ".png", "x.png");
+        serveImage("exit" + std::to_string(i) + ".png", "hint.png");
+    }
+    storeImage("exit0.png");
+    storeImage("icon1.png");
+    PromoServerProcess server(serving(listOf(3), serverImages()));
+    startLoading(server.baseUrl());
+
+    // Each successful download is stored before the next request goes out.
+    size_t mostInFlight = 0;
+    ASSERT_TRUE(runUntil([&] {
+        const size_t sentImages = sent().size() - sentWithTag("newgame").size();
+        const size_t arrived = storedImages().size() - 2;
+        mostInFlight = std::max(mostInFlight, sentImages - arrived);
+        return runningScreen<MainScene>() != nullptr;
+    }));
+    EXPECT_EQ(mostInFlight, 1u);
+    EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/icon0.png",
+                                                             "/images/exit1.png", "/images/exit2.png",
+                                                             "/images/icon2.png"}));
+    EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("x.png"));
+    EXPECT_EQ(readFile(dataDir() + "/exit2.png"), assetBytes("hint.png"));
+    EXPECT_EQ(sentWithTag(dataDir() + "/icon2.png").size(), 1u);
+    EXPECT_TRUE(onlyWritten({"icon0.png", "icon1.png", "icon2.png", "exit0.png", "exit1.png", "exit2.png"}));
+    EXPECT_EQ(driver().log().count("No Response"), 0);
+}
+
+TEST_F(LoadingSceneTest, StoredImagesAreNotFetchedAgainAndOneImageForBothKindsIsFetchedOnce) {
+    serveImage("both.png");
+    storeImage("icon1.png");
+    storeImage("exit1.png");
+    nlohmann::json ads = nlohmann::json::array({element(1), element(2)});
+    ads[1]["iconImageUrl"] = "{{BASE}}/images/both.png";
+    ads[1]["exitImageUrl"] = "{{BASE}}/images/both.png";
+    PromoServerProcess server(serving(nlohmann::json{{"ads", ads}}.dump(), serverImages()));
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+    EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/both.png"}));
+    EXPECT_TRUE(isStored("both.png"));
+}
+
+TEST_F(LoadingSceneTest, AFailedDownloadIsLoggedAndTheSequenceGoesOnToTheHomeScreen) {
+    serveImage("icon0.png");
+    PromoServerProcess server(serving(listOf(1), serverImages()));
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+    // exit0.png is missing on the server (404): logged, nothing stored.
+    EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/exit0.png",
+                                                             "/images/icon0.png"}));
+    EXPECT_EQ(driver().log().count("No Response"), 1);
+    EXPECT_EQ(storedImages(), std::set<std::string>{"icon0.png"});
+    EXPECT_EQ(recordIds(), (std::vector<int>{0}));
+}
+
+struct FailureCase {
+    const char* name;
+    // Empty: nothing listens on the port.
+    const char* mode;
+    std::string list;
+    std::vector<int> records;
+    int jsonErrors;
+};
+
+TEST_F(LoadingSceneTest, EveryFailedFetchEndsOnTheHomeScreen) {
+    const std::string good = listOf(2);
+    const std::string badElement =
+        nlohmann::json{{"ads", {element(0), {{"id", "seven"}}, element(2)}}}.dump();
+    const FailureCase cases[] = {
+        {"refused connection", "", good, {}, 0},
+        {"server that stalls", "stall", good, {}, 0},
+        {"404", "status=404", good, {}, 0},
+        {"500", "status=500", good, {}, 0},
+        {"body that is not JSON", "not-json", good, {}, 0},
+        {"empty body", "empty", good, {}, 0},
+        {"zero ads", "list", listOf(0), {}, 0},
+        {"no ads member", "list", R"({"googlePlus": 1})", {}, 0},
+        {"ads that is no array", "list", R"({"ads": {"id": 1}})", {}, 1},
+        {"a list that is no object", "list", "[1, 2]", {}, 1},
+        {"an element of the wrong type", "list", badElement, {0}, 1},
+        {"100 MB body", "huge", good, {}, 0},
+        {"100 MB body sent chunked", "huge-chunked", good, {}, 0},
+        {"zero byte after the list", "zero-byte", good, {0, 1}, 0},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecordImages(3);
+        std::optional<PromoServerProcess> server;
+        RefusingPort refusing;
+        std::string base = refusing.baseUrl();
+        if (*c.mode) {
+            server.emplace(serving(c.list, serverImages(), c.mode));
+            base = server->baseUrl();
+        }
+        driver().log().clear();
+        startLoading(base);
+        ASSERT_TRUE(reachHome());
+        EXPECT_EQ(recordIds(), c.records);
+        EXPECT_EQ(driver().log().count("error at process json"), c.jsonErrors);
+        EXPECT_EQ(driver().log().count("No Response"), 0);
+        // Only a usable answer is kept for later starts.
+        EXPECT_EQ(StageManager::getListGame().empty(), c.records.size() != 2);
+        EXPECT_TRUE(onlyWritten({"icon0.png", "icon1.png", "icon2.png", "exit0.png", "exit1.png", "exit2.png"}));
+        StageManager::setListGame("");
+    }
+}
+
+TEST_F(LoadingSceneTest, AZeroByteEndsTheListText) {
+    storeRecordImages(2);
+    PromoServerProcess server(serving(listOf(2), serverImages(), "zero-byte"));
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+    std::string expected = listOf(2);
+    for (size_t at; (at = expected.find("{{BASE}}")) != std::string::npos;) expected.replace(at, 8, server.baseUrl());
+    EXPECT_EQ(StageManager::getListGame(), expected);
+}
+
+struct FallbackCase {
+    const char* name;
+    std::string stored;
+    // The server's answer; empty: nothing listens.
+    std::string served;
+    std::vector<int> records;
+    int jsonErrors;
+};
+
+TEST_F(LoadingSceneTest, TheStoredListIsTheFallbackAndIsTriedOnce) {
+    const std::string storedGood = nlohmann::json{{"ads", {element(5), element(6)}}}.dump();
+    const std::string badElement = nlohmann::json{{"ads", {{{"iconImageUrl", 3}}}}}.dump();
+    const FallbackCase cases[] = {
+        {"offline with a stored list", storedGood, "", {5, 6}, 0},
+        {"zero ads from the server", storedGood, listOf(0), {5, 6}, 0},
+        {"a stored text that is not JSON", "not json", "", {}, 0},
+        {"a stored list with zero ads", listOf(0), listOf(0), {}, 0},
+        {"a bad element both times", badElement, badElement, {}, 2},
+    };
+    for (const FallbackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeImage("icon5.png");
+        storeImage("exit5.png");
+        storeImage("icon6.png");
+        storeImage("exit6.png");
+        StageManager::setListGame(c.stored);
+        std::optional<PromoServerProcess> server;
+        RefusingPort refusing;
+        std::string base = refusing.baseUrl();
+        if (!c.served.empty()) {
+            server.emplace(serving(c.served, serverImages()));
+            base = server->baseUrl();
+        }
+        driver().log().clear();
+        startLoading(base);
+        ASSERT_TRUE(reachHome());
+        EXPECT_EQ(recordIds(), c.records);
+        EXPECT_EQ(driver().log().count("error at process json"), c.jsonErrors);
+        EXPECT_EQ(StageManager::getListGame(), c.stored);
+    }
+}
+
+TEST_F(LoadingSceneTest, AFetchedListServesAnOfflineStartWithItsStoredImages) {
+    for (int i = 0; i < 2; ++i) {
+        serveImage("icon" + std::to_string(i) + ".png");
+        serveImage("exit" + std::to_string(i) + ".png");
+    }
+    {
+        PromoServerProcess server(serving(listOf(2), serverImages()));
+        startLoading(server.baseUrl());
+        ASSERT_TRUE(reachHome());
+    }
+    EXPECT_NE(StageManager::getListGame(), "");
+
+    RefusingPort offline;
+    startLoading(offline.baseUrl());
+    ASSERT_TRUE(reachHome());
+    EXPECT_EQ(recordIds(), (std::vector<int>{0, 1}));
+    // The home screen's banner shows a stored image at once.
+    driver().advanceFrames(1);
+    auto* banner = dynamic_cast<LayerAds*>(runningScreen<MainScene>()->getChildren().back());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->getIsReady());
+}
+
+TEST_F(LoadingSceneTest, HostileImageNamesAreNeverFetchedNorWritten) {
+    const std::string tooLong = std::string(296, 'n') + ".png";
+    const char* names[] = {"..", ".hidden", tooLong.c_str(), "settings.db", "settings.db-wal", "a%2F..%2Fb.png"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        StageManager::setCurentLevel(7);
+        serveImage("icon0.png");
+        if (std::string(name).size() < 200) writeFile(serverImages() + "/" + name, "not a picture");
+        nlohmann::json ads = nlohmann::json::array({element(0)});
+        ads[0]["exitImageUrl"] = std::string("{{BASE}}/images/") + name;
+        PromoServerProcess server(serving(nlohmann::json{{"ads", ads}}.dump(), serverImages()));
+        driver().log().clear();
+        startLoading(server.baseUrl());
+        ASSERT_TRUE(reachHome());
+
+        EXPECT_EQ(recordIds(), (std::vector<int>{0}));
+        EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/icon0.png"}));
+        EXPECT_EQ(driver().log().count("No Response"), 1);
+        EXPECT_TRUE(onlyWritten({"icon0.png"}));
+        engine::SettingsStore::destroyInstance();
+        EXPECT_EQ(StageManager::getCurentLevel(), 7);
+        std::filesystem::remove(dataDir() + "/icon0.png");
+    }
+}
+
+TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresTheBackKey) {
+    PromoServerProcess server(serving(listOf(0), serverImages(), "stall"));
+    startLoading(server.baseUrl());
+    auto* loading = runningScreen<LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_EQ(loading->getChildrenCount(), 2u);
+    engine::Node* sign = loading->getChildren()[1];
+    EXPECT_EQ(sign->getPosition(), engine::Vec2(240, 500));
+    const float before = sign->getRotation();
+    driver().advanceSeconds(0.2);
+    EXPECT_NEAR(sign->getRotation() - before, 30, 0.5);
+    driver().pressBack();
+    EXPECT_EQ(runningScreen<LoadingScene>(), loading);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
+}
+
+TEST_F(LoadingSceneTest, LeavingTheLoadingScreenDropsTheSharedAtlas) {
+    PromoServerProcess server(serving(listOf(0), serverImages()));
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+    driver().advanceFrames(1);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("bg_quit.png"), nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
+}
+
+}  // namespace
