@@ -1,8 +1,13 @@
 # Build settings: compiled-in configuration shared by the game and the asset tool.
 set(ZORVANTA_ATLAS_KEY "0x5a1c7e93,0x2b4d8f06,0x9e3a71c5,0x47d0b2e8" CACHE STRING
     "Four 32-bit words of the sprite-atlas encryption key (the asset tool encrypts with it, the game decrypts)")
-set(ZORVANTA_PROMO_URL "http://promo.zorvanta.invalid" CACHE STRING
+# A loopback default: a build without a real server asks no name server anywhere.
+set(ZORVANTA_PROMO_URL "http://127.0.0.1:8765" CACHE STRING
     "Base address of the promotion server")
+# Build trees configured with the earlier default, a name to be looked up, move to the loopback one.
+if(ZORVANTA_PROMO_URL STREQUAL "http://promo.zorvanta.invalid")
+  set(ZORVANTA_PROMO_URL "http://127.0.0.1:8765" CACHE STRING "Base address of the promotion server" FORCE)
+endif()
 set(ZORVANTA_HOST_CLASS "org/zorvanta/game/AppActivity" CACHE STRING
     "Class path, slash-separated, of the host activity whose static methods the game calls")
 set(ZORVANTA_AD_UNIT_1 "pub-0000000000000000/1000000001" CACHE STRING "First advertising unit identifier")

@@ -4,13 +4,14 @@
 #include <iostream>
 #include <memory>
 
-#include "app/desktop/DemoApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/textures/Image.h"
+#include "promo/PromoConfig.h"
+#include "screens/GameApp.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ constexpr const char* kProgram = "zorvanta";
 // The application the program runs. This is the one place where the game's GameApp takes over
 // from the demo, and where it is handed options.autoplay, options.promoUrl and options.startScreen.
 std::unique_ptr<engine::Application> makeApplication(const DesktopOptions& options) {
-    if (options.autoplay || !options.promoUrl.empty() || !options.startScreen.empty())
-        engine::log("zorvanta: the demo scene has no use for --autoplay, --promo-url or --start-screen");
-    return std::make_unique<DemoApp>();
+    if (options.autoplay || !options.startScreen.empty())
+        engine::log("zorvanta: the game has no use for --autoplay or --start-screen yet");
+    PromoConfig::setPromoUrl(options.promoUrl);
+    return std::make_unique<GameApp>();
 }
 
 bool writeScreenshot(const engine::Image& frame, const std::string& path) {
