@@ -1,0 +1,104 @@
+// Chain clearing: runs of three or more equal tiles are marked together and removed.
+#include "core/SushiSprite.h"
+#include "engine/actions/Action.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/sprites/Sprite.h"
+#include "play/PlayLayer.h"
+#include "screens/SoundManager.h"
+
+namespace {
+
+constexpr size_t kShortestChain = 3;
+constexpr float kShrinkDuration = 0.3f;
+constexpr float kRemovalPause = 0.05f;
+constexpr int kRingDepth = 10;
+constexpr int kParticleDepth = 20;
+constexpr float kParticleScale = 0.3f;
+
+}  // namespace
+
+void PlayLayer::getColChain(const std::vector<SushiSprite*>& cells, SushiSprite* sushi, std::vector<SushiSprite*>& chain) const {
+    chain.push_back(sushi);
+    const int row = sushi->getRow();
+    const auto matches = [&](int col) {
+        SushiSprite* neighbour = cells[static_cast<size_t>(row * boardWidth + col)];
+        return neighbour && neighbour->getImgIndex() == sushi->getImgIndex() && !neighbour->getIgnoreCheck();
+    };
+    for (int col = sushi->getCol() - 1; col >= 0 && matches(col); --col) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
+    for (int col = sushi->getCol() + 1; col < boardWidth && matches(col); ++col) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
+}
+
+void PlayLayer::getRowChain(const std::vector<SushiSprite*>& cells, SushiSprite* sushi, std::vector<SushiSprite*>& chain) const {
+    chain.push_back(sushi);
+    const int col = sushi->getCol();
+    const auto matches = [&](int row) {
+        SushiSprite* neighbour = cells[static_cast<size_t>(row * boardWidth + col)];
+        return neighbour && neighbour->getImgIndex() == sushi->getImgIndex() && !neighbour->getIgnoreCheck();
+    };
+    for (int row = sushi->getRow() - 1; row >= 0 && matches(row); --row) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
+    for (int row = sushi->getRow() + 1; row < boardHeight && matches(row); ++row) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
+}
+
+void PlayLayer::markRemove(SushiSprite* sushi) {
+    if (sushi->getIsNeedRemove() || sushi->getIgnoreCheck()) return;
+    sushi->setIsNeedRemove(true);
+}
+
+void PlayLayer::checkAndRemoveChain() {
+    for (SushiSprite* sushi : board)
+        if (sushi) sushi->setIgnoreCheck(false);
+    std::vector<SushiSprite*> horizontal, vertical;
+    for (SushiSprite* sushi : board) {
+        if (!sushi || sushi->getIsNeedRemove() || sushi->getIgnoreCheck()) continue;
+        horizontal.clear();
+        vertical.clear();
+        getColChain(board, sushi, horizontal);
+        getRowChain(board, sushi, vertical);
+        if (horizontal.size() >= kShortestChain)
+            for (SushiSprite* member : horizontal) markRemove(member);
+        if (vertical.size() >= kShortestChain)
+            for (SushiSprite* member : vertical) markRemove(member);
+    }
+    removeSushi();
+}
+
+void PlayLayer::removeSushi() {
+    isAnimating = true;
+    for (SushiSprite* sushi : board) {
+        if (!sushi || !sushi->getIsNeedRemove()) continue;
+        isNeedFill = true;
+        // Touches stay off until the removal and the falls after it have ended, so that no drag
+        // lands on a tile that is about to go or to fall.
+        isTouchEnabled = false;
+        isBoardSettled = false;
+        explodeSushi(sushi);
+    }
+}
+
+void PlayLayer::explodeSushi(SushiSprite* sushi) {
+    SoundManager::playEffectIfOn("break.mp3");
+    sushi->runAction(engine::Sequence::create(engine::ScaleTo::create(kShrinkDuration, 0), engine::DelayTime::create(kRemovalPause),
+                                              engine::CallFuncN::create([this](engine::Node* node) { actionEndCallback(node); })));
+    const engine::Vec2 position = sushi->getPosition();
+    if (engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName("circle.png")) {
+        ring->setPosition(position);
+        ring->setScale(0);
+        addChild(ring, kRingDepth);
+        ring->runAction(engine::Sequence::create(engine::ScaleTo::create(kShrinkDuration, 1.0f), engine::DelayTime::create(kRemovalPause),
+                                                 engine::RemoveSelf::create()));
+    }
+    if (engine::ParticleSystemQuad* stars = engine::ParticleSystemQuad::create("stars.plist")) {
+        stars->setAutoRemoveOnFinish(true);
+        stars->setBlendAdditive(false);
+        stars->setPosition(position);
+        stars->setScale(kParticleScale);
+        addChild(stars, kParticleDepth);
+    }
+}
+
+void PlayLayer::actionEndCallback(engine::Node* node) {
+    auto* sushi = static_cast<SushiSprite*>(node);
+    board[static_cast<size_t>(sushi->getRow() * boardWidth + sushi->getCol())] = nullptr;
+    sushi->removeFromParent();
+    --numberTilesLeft;
+}

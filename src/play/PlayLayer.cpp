@@ -1,0 +1,185 @@
+// The play screen around the board: scene, furniture, heads-up display and the hint button.
+#include "play/PlayLayer.h"
+
+#include <cstdio>
+
+#include "core/MyUtils.h"
+#include "core/SushiSprite.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/menus/Menu.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
+#include "host/NativeUtils.h"
+#include "screens/CustomMenuSprite.h"
+#include "screens/SoundManager.h"
+#include "settings/StageManager.h"
+
+int numDaily = 0;
+
+namespace {
+
+constexpr const char* kFont = "Cookies.ttf";
+const engine::Color4B kOutline(106, 162, 171, 255);
+constexpr int kOutlineWidth = 2;
+constexpr int kDesignWidth = 480;
+constexpr int kTileSize = 68;
+constexpr int kLevelLabelDepth = 10;
+constexpr int kLastTutorialLevel = 6;
+constexpr int kMostHintsForDailyReward = 19;
+
+engine::Label* hudLabel(const std::string& text, float size) {
+    engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
+    if (!label) return nullptr;
+    label->setTextColor(engine::Color4B::WHITE);
+    label->enableOutline(kOutline, kOutlineWidth);
+    return label;
+}
+
+std::string number(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+}  // namespace
+
+engine::Scene* PlayLayer::createScene(int level) {
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = new PlayLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->initMatrix(level);
+    layer->autorelease();
+    scene->addChild(layer);
+    return scene;
+}
+
+PlayLayer::~PlayLayer() = default;
+
+void PlayLayer::onExit() {
+    removeAllChildrenWithCleanup(true);
+    board = {};
+    levelCells = {};
+    helpMoves = {};
+    engine::Layer::onExit();
+}
+
+bool PlayLayer::init() {
+    if (!engine::Layer::init()) return false;
+    setKeyboardEnabled(true);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+
+    engine::Sprite* background = engine::Sprite::create("bg_play.jpg");
+    if (!background) return false;
+    background->setAnchorPoint(engine::Vec2::ZERO);
+    background->setPosition(0, 0);
+    addChild(background, -1);
+
+    boardNode = engine::Node::create();
+    addChild(boardNode);
+
+    hintCount = StageManager::getCurentHint();
+
+    levelLabel = hudLabel("LV:00", 32);
+    if (!levelLabel) return false;
+    levelLabel->setAnchorPoint(engine::Vec2::ZERO);
+    levelLabel->setPosition(0, window.height - 130);
+    addChild(levelLabel, kLevelLabelDepth);
+
+    auto* backButton = CustomMenuSprite::create(engine::Sprite::createWithSpriteFrameName("button_back.png"),
+                                                [this](engine::Ref* sender) { backCallback(sender); });
+    auto* hintButton = CustomMenuSprite::create(engine::Sprite::createWithSpriteFrameName("button_hint.png"),
+                                                [this](engine::Ref* sender) { helpCallback(sender); });
+    if (!backButton || !hintButton) return false;
+    const engine::Size backSize = backButton->getContentSize();
+    backButton->setAnchorPoint(engine::Vec2::ZERO);
+    backButton->setPosition(20, window.height - backSize.height - 8);
+    // The hint button is placed by the back button's size, mirrored at the right edge.
+    hintButton->setAnchorPoint(engine::Vec2::ZERO);
+    hintButton->setPosition(window.width - backSize.width - 20, window.height - backSize.height - 8);
+
+    hintLabel = hudLabel("", 20);
+    if (!hintLabel) return false;
+    hintLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    hintLabel->setPosition(hintButton->getContentSize().width - 10, 20);
+    hintButton->addChild(hintLabel);
+    if (hintCount > 0) hintLabel->setString(number(hintCount));
+
+    hudMenu = engine::Menu::create(hintButton, backButton);
+    hudMenu->setPosition(0, 0);
+    addChild(hudMenu);
+
+    movesPanel = engine::Sprite::createWithSpriteFrameName("move.png");
+    if (!movesPanel) return false;
+    movesPanel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    movesPanel->setPosition(window.width / 2, window.height - movesPanel->getContentSize().height / 2);
+    addChild(movesPanel);
+
+    boardWidth = 7;
+    boardHeight = 9;
+    levelCells.clear();
+    helpMoves.clear();
+    boardOriginX = static_cast<float>((kDesignWidth - kTileSize * boardWidth - (boardWidth - 1)) / 2);
+    boardOriginY = 150.0f;
+    board.assign(static_cast<size_t>(boardWidth * boardHeight), nullptr);
+
+    endLayer = engine::Layer::create();
+    endLayer->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    endLayer->setPosition(window.width / 2, window.height / 2);
+    addChild(endLayer);
+    dailyLayer = engine::Layer::create();
+    dailyLayer->setContentSize(engine::Size(375, 270));
+    dailyLayer->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    dailyLayer->setPosition(window.width / 2, window.height / 2);
+    addChild(dailyLayer);
+    endLayer->setVisible(false);
+    dailyLayer->setVisible(false);
+
+    scheduleUpdate();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    numDaily = MyUtils::getHintPlus();
+    if (numDaily > 0 && hintCount <= kMostHintsForDailyReward) showDailyReward();
+    return true;
+}
+
+void PlayLayer::createNumberLeft(int count) {
+    movesShown = count;
+    movesLabel = hudLabel(number(count), 50);
+    const engine::Size panel = movesPanel->getContentSize();
+    movesLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    movesLabel->setPosition(panel.width / 2, panel.height / 2 - 10);
+    movesPanel->addChild(movesLabel);
+}
+
+void PlayLayer::removeStepLeft() {
+    if (movesShown <= 0) return;
+    --movesShown;
+    movesLabel->setString(number(movesShown));
+}
+
+void PlayLayer::helpCallback(engine::Ref*) {
+    if (currentLevel <= kLastTutorialLevel || isHelpOn) return;
+    SoundManager::playEffectIfOn("click.mp3");
+    if (hintCount >= 1) {
+        initMatrix(currentLevel);
+        isHelpOn = true;
+        --hintCount;
+        StageManager::saveCurentHint(hintCount);
+    } else {
+        NativeUtils::showInterstitialAd();
+    }
+    refreshHintLabel();
+}
+
+void PlayLayer::refreshHintLabel() { hintLabel->setString(hintCount > 0 ? number(hintCount) : ""); }
