@@ -17,8 +17,7 @@ namespace {
 
 constexpr const char* kProgram = "zorvanta";
 
-// The application the program runs. This is the one place where the game's GameApp takes over
-// from the demo, and where it is handed options.autoplay, options.promoUrl and options.startScreen.
+// The application the program runs: the game, handed the options that steer it.
 std::unique_ptr<engine::Application> makeApplication(const DesktopOptions& options) {
     if (options.autoplay || !options.startScreen.empty())
         engine::log("zorvanta: the game has no use for --autoplay or --start-screen yet");
