@@ -7,9 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "host/NativeUtils.h"
+#include "play/PlayLayer.h"
 #include "promo/LayerAds.h"
 #include "screens/Context.h"
 #include "screens/CustomMenuSprite.h"
+#include "screens/LevelMenuLayer.h"
 #include "screens/QuitScene.h"
 #include "screens/SoundManager.h"
 #include "settings/StageManager.h"
@@ -107,7 +109,10 @@ void MainScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
 void MainScene::playCallback(engine::Ref*) {
     if (Context::getInstance()->isShowPopup) return;
     SoundManager::playEffectIfOn(kClick);
-    // The level-pack and play screens join here once they exist.
+    const int level = StageManager::getCurentLevel();
+    engine::Director* director = engine::Director::getInstance();
+    if (level <= 1) director->replaceScene(LevelMenuLayer::createScene());
+    else director->replaceScene(PlayLayer::createScene(level));
 }
 
 void MainScene::storeCallback(engine::Ref*) {
