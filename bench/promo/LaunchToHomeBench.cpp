@@ -37,7 +37,7 @@ std::string listText() {
     for (int i = 0; i < kRecords; ++i) {
         const std::string n = std::to_string(i);
         ads.push_back({{"id", i},
-                       {"iconMarketUrl", "market://app" + n},
+                       {"iconMarketUrl", "store://app" + n},
                        {"iconImageUrl", "{{BASE}}/images/icon" + n + ".png"},
                        {"iconImpressionUrl", "{{BASE}}/ping/ii/" + n},
                        {"iconClickUrl", "{{BASE}}/ping/ic/" + n},

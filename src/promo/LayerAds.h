@@ -47,18 +47,21 @@ public:
     // The file name of the current record's image for this kind.
     const std::string& getPathImage() const { return pathImage; }
 
+    // Claims a touch that begins on the banner once an image has been shown.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    // Nothing: only where the touch ends counts.
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    // A touch ending on the banner opens the store link through the host, then sends the click ping.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 private:
     // Takes the image URL and file name of `ads` for this banner's kind.
     void takeImageOf(GameAds* record);
-    // Steps 4 to 10 of the per-frame step: show the stored image, or fetch it.
+    // Shows the stored image of the current record, or fetches it when it is missing.
     void showOrFetch();
     // True when a touch at `touch` lies on the banner's area.
     bool isOnBanner(const engine::Touch* touch) const;
-    // The URLs of the pings for this kind.
+    // The URLs of the impression and click pings for this kind.
     const std::string& impressionUrl() const;
     const std::string& clickUrl() const;
 

@@ -46,15 +46,14 @@ public:
     // Goes to the home screen.
     void start(float dt);
 
-    // The image URLs still to be handled, first in front.
-    const std::deque<std::string>& getListDownload() const { return listDownload; }
-
 private:
-    // Steps 1 to 5 of list processing: the context's promotion fields and records, and the download list.
+    // Reads the list text into the context (settings, records) and the download list; throws on a
+    // member of the wrong type.
     void readListGame(const std::string& text);
     // Fetches the image of `url` unless it is stored or its name is refused; true when a request went out.
     bool requestImage(const std::string& url);
 
+    // The image URLs still to be handled, first in front.
     std::deque<std::string> listDownload;
     // The stored list is processed at most once per loading screen.
     bool storedListTried = false;

@@ -128,7 +128,7 @@ TEST_F(LayerAdsTest, ATapOnTheBannerOpensTheStoreLinkThenSendsTheClickPing) {
                 continue;
             }
             ASSERT_EQ(opened.size(), callsBefore + 1);
-            EXPECT_EQ(opened.back().args, std::vector<std::string>{"market://app0"});
+            EXPECT_EQ(opened.back().args, std::vector<std::string>{"store://app0"});
             EXPECT_EQ(urlsWithTag("click"),
                       std::vector<std::string>{server.url("/ping/" + std::string(kind.pingPrefix) + "-click/0")});
             // The impression ping and the click ping travel apart: either may arrive first.

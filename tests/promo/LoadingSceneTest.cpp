@@ -23,7 +23,7 @@ const std::string kListBody = "appId=2&platform=0&clientVersion=1";
 nlohmann::json element(int i) {
     const std::string n = std::to_string(i);
     return {{"id", i},
-            {"iconMarketUrl", "market://app" + n},
+            {"iconMarketUrl", "store://app" + n},
             {"iconImageUrl", "{{BASE}}/images/icon" + n + ".png"},
             {"iconImpressionUrl", "{{BASE}}/ping/icon-impression/" + n},
             {"iconClickUrl", "{{BASE}}/ping/icon-click/" + n},
@@ -97,12 +97,12 @@ TEST_F(LoadingSceneTest, TheListRequestIsOnePostOfTheFixedBodyTaggedNewgame) {
 TEST_F(LoadingSceneTest, RecordsFollowTheServerOrderWithCaseFreeNamesAndDefaults) {
     // Member names in other letter cases; the second element lacks its id and store link.
     const std::string list = R"({"ADS": [
-        {"ID": 30, "IconMarketURL": "market://thirty", "iconimageurl": "{{BASE}}/images/icon30.png",
+        {"ID": 30, "IconMarketURL": "store://thirty", "iconimageurl": "{{BASE}}/images/icon30.png",
          "ICONIMPRESSIONURL": "{{BASE}}/ping/i30", "iconClickUrl": "{{BASE}}/ping/c30",
          "ExitImageUrl": "{{BASE}}/images/exit30.png", "exitImpressionUrl": "{{BASE}}/ping/ei30",
          "exitClickURL": "{{BASE}}/ping/ec30"},
         {"iconImageUrl": "{{BASE}}/images/icon0.png"},
-        {"id": 10, "iconMarketUrl": "market://ten"}
+        {"id": 10, "iconMarketUrl": "store://ten"}
     ]})";
     storeImage("icon30.png");
     storeImage("exit30.png");
@@ -115,7 +115,7 @@ TEST_F(LoadingSceneTest, RecordsFollowTheServerOrderWithCaseFreeNamesAndDefaults
     EXPECT_EQ(recordIds(), (std::vector<int>{30, 0, 10}));
     EXPECT_EQ(context->numberAds, 3);
     const GameAds& first = *context->listAds[0];
-    EXPECT_EQ(first.iconMarketUrl, "market://thirty");
+    EXPECT_EQ(first.iconMarketUrl, "store://thirty");
     EXPECT_EQ(first.iconImageUrl, server.url("/images/icon30.png"));
     EXPECT_EQ(first.iconImpressionUrl, server.url("/ping/i30"));
     EXPECT_EQ(first.iconClickUrl, server.url("/ping/c30"));

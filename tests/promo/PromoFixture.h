@@ -208,7 +208,7 @@ protected:
     // A record whose images are "icon<i>.png" and "exit<i>.png" on `server`, with ping paths of its own.
     static std::unique_ptr<GameAds> makeRecord(const std::string& base, int i) {
         const std::string n = std::to_string(i);
-        return std::make_unique<GameAds>(i, "market://app" + n, base + "/images/icon" + n + ".png",
+        return std::make_unique<GameAds>(i, "store://app" + n, base + "/images/icon" + n + ".png",
                                          base + "/ping/icon-impression/" + n, base + "/ping/icon-click/" + n,
                                          base + "/images/exit" + n + ".png", base + "/ping/exit-impression/" + n,
                                          base + "/ping/exit-click/" + n);

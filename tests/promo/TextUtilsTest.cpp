@@ -27,7 +27,7 @@ TEST(BaseNameTest, TakesTheTextAfterTheLastSlashOrBackslash) {
 }
 
 TEST(GameAdsTest, ImageFileNamesComeFromTheirKindsUrls) {
-    const GameAds record(3, "market://x", "http://h/img/home.png", "", "", "http://h/img/feature.jpg", "", "");
+    const GameAds record(3, "store://x", "http://h/img/home.png", "", "", "http://h/img/feature.jpg", "", "");
     EXPECT_EQ(record.getImageHome(), "home.png");
     EXPECT_EQ(record.getImageFeature(), "feature.jpg");
     const GameAds bare(0, "", "plain.png", "", "", "", "", "");
