@@ -181,3 +181,6 @@ extern int tutorialRow2;
 extern int tutorialCol2;
 // The daily-reward day worked out by the last play-screen setup; 0 for none.
 extern int numDaily;
+// End-of-level popups opened for won and for lost levels since the process started.
+extern int numberPlayWin;
+extern int numberPlayFail;

@@ -1,30 +1,150 @@
-// End of a level and leaving the play screen.
+// End of a level and leaving the play screen: the popup, the level bonus, the ad pacing,
+// the storing of progress and the way back to the level selection.
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/Action.h"
 #include "engine/menus/Menu.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
 #include "host/NativeUtils.h"
 #include "play/PlayLayer.h"
+#include "screens/CustomMenuSprite.h"
+#include "screens/LevelLayer.h"
+#include "screens/LevelMenuLayer.h"
 #include "screens/SoundManager.h"
+#include "settings/StageManager.h"
+
+int numberPlayWin = 0;
+int numberPlayFail = 0;
+
+namespace {
+
+constexpr int kLastTutorialLevel = 6;
+// The last level of the five packs; level 601 stands alone after it.
+constexpr int kLastPackLevel = 600;
+// Every third won level and every third lost level asks for an interstitial.
+constexpr int kPlaysPerInterstitial = 3;
+constexpr int kBonusHints = 5;
+constexpr float kTitleMargin = 20;
+constexpr float kLostButtonGap = 10;
+constexpr float kTitleFadeSeconds = 0.5f;
+constexpr float kButtonFadeSeconds = 0.2f;
+
+bool paysBonus(int level) { return level >= 100 && level <= 500 && level % 100 == 0; }
+
+std::string number(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+// Starts `node` transparent and fades it in, so that it appears over the popup.
+void fadeIn(engine::Node* node, float seconds) {
+    node->setOpacity(0);
+    node->runAction(engine::FadeIn::create(seconds));
+}
+
+}  // namespace
 
 void PlayLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key == engine::KeyCode::BACK) backCallback(nullptr);
 }
 
-void PlayLayer::showEndGame(bool) { isGameOver = true; }
+void PlayLayer::showEndGame(bool won) {
+    if (currentLevel <= kLastTutorialLevel && handSprite) {
+        handSprite->removeFromParentAndCleanup(true);
+        handSprite = nullptr;
+    }
+    endLayer->setVisible(true);
+    NativeUtils::showAd();
+    isGameOver = true;
+    hudMenu->setVisible(false);
+
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_pop_exit.png");
+    background->setPosition(0, 0);
+    endLayer->addChild(background);
+    endLayer->setContentSize(background->getContentSize());
+    const engine::Size box = background->getContentSize();
+
+    auto popupButton = [](const char* caption, const engine::MenuItem::Callback& callback) {
+        return CustomMenuSprite::create(engine::Sprite::createWithSpriteFrameName("button_pop.png"), caption, callback);
+    };
+    CustomMenuSprite* level = popupButton("Level", [this](engine::Ref* sender) { returnCallback(sender); });
+    CustomMenuSprite* retry = popupButton("Retry", [this](engine::Ref* sender) { replayCallback(sender); });
+    const float levelHeight = level->getContentSize().height;
+    const float retryHeight = retry->getContentSize().height;
+
+    if (won) {
+        SoundManager::playEffectIfOn("win.mp3");
+        if (++numberPlayWin % kPlaysPerInterstitial == 0) NativeUtils::showInterstitialAd();
+        if (paysBonus(currentLevel)) {
+            hintCount += kBonusHints;
+            StageManager::saveCurentHint(hintCount);
+            hintLabel->setString(number(hintCount));
+        }
+
+        engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_complete.png");
+        title->setPosition(box.width / 2, box.height - title->getContentSize().height / 2 - kTitleMargin);
+        background->addChild(title);
+        fadeIn(title, kTitleFadeSeconds);
+
+        CustomMenuSprite* next = popupButton("Next", [this](engine::Ref* sender) { nextCallback(sender); });
+        next->setPosition(0, next->getContentSize().height / 2);
+        level->setPosition(0, next->getPositionY() - levelHeight);
+        retry->setPosition(0, level->getPositionY() - retryHeight);
+        engine::Menu* menu = engine::Menu::create(level, retry, next);
+        menu->setPosition(background->getPosition());
+        endLayer->addChild(menu);
+    } else {
+        SoundManager::playEffectIfOn("lose.mp3");
+
+        engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_failed.png");
+        title->setPosition(box.width / 2, box.height - title->getContentSize().height - kTitleMargin);
+        background->addChild(title);
+        fadeIn(title, kTitleFadeSeconds);
+
+        retry->setPosition(0, retryHeight / 2);
+        level->setPosition(0, retry->getPositionY() - levelHeight - kLostButtonGap);
+        engine::Menu* menu = engine::Menu::create(level, retry);
+        menu->setPosition(0, 0);
+        endLayer->addChild(menu);
+    }
+    fadeIn(level, kButtonFadeSeconds);
+    fadeIn(retry, kButtonFadeSeconds);
+    if (!won && ++numberPlayFail % kPlaysPerInterstitial == 0) NativeUtils::showInterstitialAd();
+}
+
+void PlayLayer::nextCallback(engine::Ref*) {
+    SoundManager::playEffectIfOn("click.mp3");
+    if (currentLevel > kLastPackLevel) {
+        engine::showMessageBox("Kelmora", "Congratulation, You are victory");
+        return;
+    }
+    ++currentLevel;
+    StageManager::setCurentLevel(currentLevel);
+    initMatrix(currentLevel);
+}
+
+void PlayLayer::replayCallback(engine::Ref*) {
+    SoundManager::playEffectIfOn("click.mp3");
+    initMatrix(currentLevel);
+}
+
+void PlayLayer::returnCallback(engine::Ref*) {
+    SoundManager::playEffectIfOn("click.mp3");
+    backCallback(nullptr);
+}
 
 void PlayLayer::backCallback(engine::Ref*) {
     SoundManager::playEffectIfOn("click.mp3");
     NativeUtils::showInterstitialAd();
-}
-
-void PlayLayer::showDailyReward() {
-    dailyLayer->setVisible(true);
-    isPopupShown = true;
-    hudMenu->setVisible(false);
-}
-
-void PlayLayer::closeDailyCallback(engine::Ref*) {
-    SoundManager::playEffectIfOn("click.mp3");
-    isPopupShown = false;
-    hudMenu->setVisible(true);
-    dailyLayer->removeAllChildren();
-    dailyLayer->setVisible(false);
+    engine::Director* director = engine::Director::getInstance();
+    if (currentLevel <= kLastPackLevel) {
+        director->replaceScene(LevelLayer::createScene(currentLevel, false));
+    } else {
+        director->replaceScene(LevelMenuLayer::createScene());
+    }
 }

@@ -129,7 +129,8 @@ TEST_F(HintsTest, AHintWithoutAHelpFileStillRestartsAndIsSpent) {
 
 TEST_F(HintsTest, TheTutorialHandLoopsThroughTheLevelWhateverThePlayerDoes) {
     ASSERT_NE(startLevel(2), nullptr);  // the move of row 1 from column 3 to column 2
-    layer()->initMatrix(2);
+    // A second move keeps the level going after the drag below; its end would take the hand away.
+    layer()->initMatrix(2, levelLayouts[1], 2);
     ASSERT_TRUE(handShown());
     EXPECT_EQ(layer()->handSprite->getPosition(), centre(1, 3));
     EXPECT_EQ(tutorialRow1, 1);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct DailyCase {
     std::vector<Check> checks;
     int runStoredAtEnd;
 };
+
+void PrintTo(const DailyCase& c, std::ostream* out) { *out << c.name; }
 
 // A store of its own and a clock set by the test, given back to the system afterwards.
 class DailyStoreTest : public TemporaryStoreTest {

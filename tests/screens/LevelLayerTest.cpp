@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct OpeningCase {
     int firstLevel;
     int page;
 };
+
+void PrintTo(const OpeningCase& c, std::ostream* out) { *out << c.name; }
 
 class LevelLayerOpeningTest : public LevelLayerTest, public ::testing::WithParamInterface<OpeningCase> {};
 
@@ -140,6 +143,8 @@ struct SnapCase {
     std::vector<float> moves;  // horizontal steps of one drag, positive to the right
     int page;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* out) { *out << c.name; }
 
 class LevelLayerSnapTest : public LevelLayerTest, public ::testing::WithParamInterface<SnapCase> {};
 

@@ -1,0 +1,18 @@
+// One row of the daily-reward popup: the day's tile picture, the hints it pays and a day button
+// that is greyed unless the row is today's.
+#pragma once
+#include "engine/scene/Layer.h"
+
+class DailyItem : public engine::Layer {
+public:
+    ~DailyItem() override = default;
+
+    // A row for `day` (1 to 4) paying `count` hints, today's when `current`; autoreleased, or
+    // nullptr when the layer's set-up fails.
+    static DailyItem* createDailyItem(int day, int count, bool current);
+
+private:
+    bool isCurrent = false;
+    int rewardCount = 0;
+    int dayNumber = 0;
+};

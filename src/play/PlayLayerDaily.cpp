@@ -1,0 +1,85 @@
+// The daily-reward popup of the play screen: four reward days, today's marked, and the hints
+// granted when the player closes it.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/menus/Menu.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/text/Label.h"
+#include "play/DailyItem.h"
+#include "play/PlayLayer.h"
+#include "screens/CustomMenuSprite.h"
+#include "screens/SoundManager.h"
+#include "settings/StageManager.h"
+
+namespace {
+
+constexpr int kRewardDays = 4;
+// From the fourth day of a run on, every day pays the fourth day's reward.
+constexpr int kMostHintsPerDay = 4;
+const engine::Color4B kOutline(106, 162, 171, 255);
+constexpr int kOutlineWidth = 2;
+constexpr float kTitleFontSize = 28;
+constexpr float kTitleBelowTop = 40;
+constexpr float kFirstRowBelowTitle = 60;
+constexpr float kRowGap = 20;
+
+std::string number(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+}  // namespace
+
+void PlayLayer::showDailyReward() {
+    dailyLayer->setVisible(true);
+    isPopupShown = true;
+    hudMenu->setVisible(false);
+
+    engine::Sprite* background = engine::Sprite::create("bg_inapp.png");
+    background->setPosition(0, 0);
+    dailyLayer->addChild(background);
+    const engine::Size panel = background->getContentSize();
+
+    CustomMenuSprite* close = CustomMenuSprite::create(engine::Sprite::create("x.png"),
+                                                       [this](engine::Ref* sender) { closeDailyCallback(sender); });
+    close->setPosition(panel.width / 2, panel.height / 2);
+    engine::Menu* closeMenu = engine::Menu::create(close);
+    closeMenu->setPosition(0, 0);
+    dailyLayer->addChild(closeMenu);
+
+    engine::Label* title = engine::Label::createWithTTF("Daily Reward", "Cookies.ttf", kTitleFontSize);
+    title->setPosition(0, panel.height / 2 - kTitleBelowTop);
+    title->setTextColor(engine::Color4B::WHITE);
+    title->enableOutline(kOutline, kOutlineWidth);
+    dailyLayer->addChild(title);
+
+    float y = title->getPositionY() - kFirstRowBelowTitle;
+    float rowHeight = 0;
+    for (int day = 1; day <= kRewardDays; ++day) {
+        const bool current = day < kRewardDays ? numDaily == day : numDaily >= kRewardDays;
+        DailyItem* row = DailyItem::createDailyItem(day, day, current);
+        if (!row) continue;
+        if (day == 1) {
+            rowHeight = row->getContentSize().height;
+        } else {
+            y -= rowHeight + kRowGap;
+        }
+        row->setPosition(0, y);
+        dailyLayer->addChild(row);
+    }
+}
+
+void PlayLayer::closeDailyCallback(engine::Ref*) {
+    SoundManager::playEffectIfOn("click.mp3");
+    isPopupShown = false;
+    hudMenu->setVisible(true);
+    dailyLayer->removeAllChildrenWithCleanup(true);
+    dailyLayer->setVisible(false);
+    hintCount = StageManager::getCurentHint();
+    hintCount += std::min(numDaily, kMostHintsPerDay);
+    StageManager::saveCurentHint(hintCount);
+    hintLabel->setString(hintCount > 0 ? number(hintCount) : "");
+}
