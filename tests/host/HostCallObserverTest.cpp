@@ -20,7 +20,7 @@ TEST(HostCallObserver, HearsEveryOperationInOrderWithoutAVmAndNothingIsLogged) {
     NativeUtils::showInterstitialAd();
     NativeUtils::rateApp();
     NativeUtils::inviteFB();
-    NativeUtils::getOtherApp("market://details?id=x");
+    NativeUtils::getOtherApp("store://app/x");
     JniHelper::setCallObserver({});
     NativeUtils::showAd();
 
@@ -36,7 +36,7 @@ TEST(HostCallObserver, HearsEveryOperationInOrderWithoutAVmAndNothingIsLogged) {
         {"showInterstitialAd", "()V", {}},
         {"rateApp", "()V", {}},
         {"inviteFB", "()V", {}},
-        {"getOtherApp", "(Ljava/lang/String;)V", {"market://details?id=x"}},
+        {"getOtherApp", "(Ljava/lang/String;)V", {"store://app/x"}},
     };
     ASSERT_EQ(calls.size(), std::size(expected)) << "the observer stops hearing once cleared";
     for (size_t i = 0; i < calls.size(); ++i) {

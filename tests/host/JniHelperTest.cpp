@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kRecordingHost = "org/zorvanta/game/AppActivity";
 constexpr const char* kPartialHost = "org/zorvanta/test/PartialHost";
-constexpr const char* kLink = "market://details?id=org.example";
+constexpr const char* kLink = "store://app/org.example";
 
 // The game's seven host calls, made on `classPath`.
 void callEveryHostMethod(const std::string& classPath) {
@@ -34,7 +34,7 @@ TEST_F(JniHelperTest, AHostLackingMethodsOrSignaturesSkipsJustThoseCalls) {
     callEveryHostMethod(kPartialHost);
 
     std::vector<ReceivedCall> arrived = {
-        {u"showAd"}, {u"rateApp"}, {u"getOtherApp", u"market://details?id=org.example"}};
+        {u"showAd"}, {u"rateApp"}, {u"getOtherApp", u"store://app/org.example"}};
     EXPECT_EQ(JavaTestHost::takeCalls(), arrived);
     const std::vector<std::string> failed = {
         "PartialHost.initAds(Ljava/lang/String;Ljava/lang/String;)V",  // takes one text

@@ -29,7 +29,7 @@ void callEveryOperation() {
     NativeUtils::showInterstitialAd();
     NativeUtils::rateApp();
     NativeUtils::inviteFB();
-    NativeUtils::getOtherApp("market://details?id=org.example.other");
+    NativeUtils::getOtherApp("store://app/org.example.other");
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ TEST_F(NativeUtilsTest, EveryOperationReachesItsHostMethodInCallOrder) {
         {u"showInterstitialAd"},
         {u"rateApp"},
         {u"inviteFB"},
-        {u"getOtherApp", u"market://details?id=org.example.other"},
+        {u"getOtherApp", u"store://app/org.example.other"},
         {u"showAd"},
     };
     EXPECT_EQ(JavaTestHost::takeCalls(), expected);
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Links, StoreLinkTest,
     ::testing::Values(
         LinkCase{"Empty", "", u""},
-        LinkCase{"Ascii", "market://details?id=org.example.app",
-                 u"market://details?id=org.example.app"},
+        LinkCase{"Ascii", "store://app/org.example.app",
+                 u"store://app/org.example.app"},
         LinkCase{"TwoByteCharacter", "https://example.org/?name=Zo\xC3\xAB",
                  u"https://example.org/?name=Zo\u00EB"},
         LinkCase{"ThreeByteCharacters", "id=\xE5\xAF\xBF\xE5\x8F\xB8", u"id=\u5BFF\u53F8"},

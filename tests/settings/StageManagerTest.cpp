@@ -101,7 +101,7 @@ TEST_F(StageManagerTest, TheHintCountCanGoDownAgain) {
 }
 
 TEST_F(StageManagerTest, ThePromotionListTextIsKeptAsWritten) {
-    const std::string list = "[{\"appName\":\"It's \\\"great\\\"\",\"link\":\"market://details?id=a.b\"}]";
+    const std::string list = "[{\"appName\":\"It's \\\"great\\\"\",\"link\":\"store://app/a.b\"}]";
     StageManager::setListGame(list);
     reopen();
     EXPECT_EQ(StageManager::getListGame(), list);

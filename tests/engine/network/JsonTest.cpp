@@ -79,9 +79,9 @@ TEST(JsonTest, ReadIntRejectsWhatIsNotAnIntSizedNumber) {
 }
 
 TEST(JsonTest, ReadStringTakesTextAndRejectsAnyOtherPresentValue) {
-    const json object = json::parse(R"({"iconMarketUrl": "market://x", "exitImageUrl": 5,
+    const json object = json::parse(R"({"iconMarketUrl": "store://x", "exitImageUrl": 5,
                                         "iconImageUrl": null, "iconClickUrl": ["a"], "exitClickUrl": ""})");
-    EXPECT_EQ(engine::readString(object, "iconmarketurl"), "market://x");
+    EXPECT_EQ(engine::readString(object, "iconmarketurl"), "store://x");
     EXPECT_EQ(engine::readString(object, "exitClickUrl", "fallback"), "");
     EXPECT_EQ(engine::readString(object, "exitImpressionUrl"), "");
     EXPECT_EQ(engine::readString(object, "exitImpressionUrl", "fallback"), "fallback");
