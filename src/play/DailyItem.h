@@ -5,6 +5,7 @@
 
 class DailyItem : public engine::Layer {
 public:
+    // Destroys the row as any layer.
     ~DailyItem() override = default;
 
     // A row for `day` (1 to 4) paying `count` hints, today's when `current`; autoreleased, or
