@@ -184,4 +184,18 @@ TEST_F(HintsTest, ARestartInTheMiddleOfARemovalOrAFallStartsACleanBoard) {
     }
 }
 
+TEST_F(HintsTest, AFingerOnATileOfTheOldBoardMovesNothingOnTheNewOne) {
+    ASSERT_NE(startLevel(10), nullptr);
+    settle();
+    driver().touchDown(centre(0, 1));
+    buyHint();
+    EXPECT_EQ(layer()->pickedTile, nullptr) << "no reference into the old board is kept";
+    driver().advanceFrames(2);
+    driver().touchMove(centre(0, 2));
+    driver().touchUp(centre(0, 2));
+    EXPECT_EQ(plays("move.mp3"), 0);
+    EXPECT_EQ(layer()->numberMovesLeft, 2);
+    EXPECT_EQ(boardRows().substr(0, 7), "0404040");
+}
+
 }  // namespace

@@ -21,3 +21,4 @@ int usageError(const std::string& problem);
 int runSolve(const std::vector<std::string>& arguments);
 int runDump(const std::vector<std::string>& arguments);
 int runCheck(const std::vector<std::string>& arguments);
+int runReplay(const std::vector<std::string>& arguments);

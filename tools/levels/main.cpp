@@ -9,10 +9,11 @@
 namespace {
 
 // To add a command, give it a file of its own and a line here.
-constexpr std::array<LevelCommand, 3> kCommands = {{
+constexpr std::array<LevelCommand, 4> kCommands = {{
     {"solve", "(--level N | --layout L --moves K)", runSolve},
     {"dump", "", runDump},
     {"check", "[--help-dir DIR] [--threads N]", runCheck},
+    {"replay", "(--level N | --layout L --moves K) --play TEXT [--assets DIR]", runReplay},
 }};
 
 }  // namespace
