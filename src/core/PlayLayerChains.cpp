@@ -47,17 +47,16 @@ void PlayLayer::markRemove(SushiSprite* sushi) {
 void PlayLayer::checkAndRemoveChain() {
     for (SushiSprite* sushi : board)
         if (sushi) sushi->setIgnoreCheck(false);
-    std::vector<SushiSprite*> horizontal, vertical;
     for (SushiSprite* sushi : board) {
         if (!sushi || sushi->getIsNeedRemove() || sushi->getIgnoreCheck()) continue;
-        horizontal.clear();
-        vertical.clear();
-        getColChain(board, sushi, horizontal);
-        getRowChain(board, sushi, vertical);
-        if (horizontal.size() >= kShortestChain)
-            for (SushiSprite* member : horizontal) markRemove(member);
-        if (vertical.size() >= kShortestChain)
-            for (SushiSprite* member : vertical) markRemove(member);
+        horizontalRun.clear();
+        verticalRun.clear();
+        getColChain(board, sushi, horizontalRun);
+        getRowChain(board, sushi, verticalRun);
+        if (horizontalRun.size() >= kShortestChain)
+            for (SushiSprite* member : horizontalRun) markRemove(member);
+        if (verticalRun.size() >= kShortestChain)
+            for (SushiSprite* member : verticalRun) markRemove(member);
     }
     removeSushi();
 }

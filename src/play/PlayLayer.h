@@ -168,6 +168,9 @@ private:
 
     // True from a chain pass that found nothing until the board next changes.
     bool isBoardSettled = false;
+    // The runs of the chain pass, kept so that an idle frame allocates nothing.
+    std::vector<SushiSprite*> horizontalRun;
+    std::vector<SushiSprite*> verticalRun;
 };
 
 // The grace timer of the end-of-level check, in seconds; 0.5 at every level start.
