@@ -8,10 +8,13 @@ class SushiSprite : public engine::Sprite {
 public:
     // A tile of `kind` (1 to 6) at (row, col), autoreleased; nullptr when its picture is not loaded.
     static SushiSprite* create(int row, int col, int kind);
+    // Writes the tile's destruction line to the engine log.
     ~SushiSprite() override;
 
+    // Board row of the tile, 0 the bottom row.
     virtual int getRow() const;
     virtual void setRow(int row);
+    // Board column of the tile, 0 the leftmost.
     virtual int getCol() const;
     virtual void setCol(int col);
     // The tile kind minus 1 (0 to 5); equal values match.

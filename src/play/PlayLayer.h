@@ -24,6 +24,7 @@ public:
     // nullptr when the screen's setup fails.
     static engine::Scene* createScene(int level);
 
+    // The board's tiles and lists go with the layer's children.
     ~PlayLayer() override;
     // Removes every child with clean-up and frees the board and the level and help lists.
     void onExit() override;
