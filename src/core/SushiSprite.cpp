@@ -1,5 +1,7 @@
 #include "core/SushiSprite.h"
 
+#include <iterator>
+
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
 
