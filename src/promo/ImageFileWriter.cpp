@@ -7,6 +7,8 @@
 
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/network/HttpResponse.h"
 #include "promo/ImageFileName.h"
 
 namespace {
@@ -38,4 +40,12 @@ bool ImageFileWriter::write(const std::string& path, const std::vector<char>& da
         return false;
     }
     return true;
+}
+
+void ImageFileWriter::storeDownload(const engine::network::HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        engine::log("No Response");
+        return;
+    }
+    write(response->getHttpRequest()->getTag(), *response->getResponseData());
 }

@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+namespace engine::network {
+class HttpResponse;
+}  // namespace engine::network
+
 class ImageFileWriter {
 public:
     // Writes `data` as the file `path`, which must be the writable directory followed by a safe
     // image name; false (and nothing left behind) when the path is refused or the write fails.
     static bool write(const std::string& path, const std::vector<char>& data);
+    // Stores the body of an image download as the file its request's tag names; a failed
+    // download (or none) stores nothing and logs "No Response".
+    static void storeDownload(const engine::network::HttpResponse* response);
 };

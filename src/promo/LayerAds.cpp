@@ -5,7 +5,6 @@
 
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -83,11 +82,7 @@ void LayerAds::onAppear(float dt) {
 void LayerAds::onImageDownloaded(engine::network::HttpClient*, engine::network::HttpResponse* response) {
     const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
     if (path == downloading) downloading.clear();
-    if (!response || !response->isSucceed()) {
-        engine::log("No Response");
-        return;
-    }
-    ImageFileWriter::write(path, *response->getResponseData());
+    ImageFileWriter::storeDownload(response);
 }
 
 bool LayerAds::onTouchBegan(engine::Touch* touch, engine::Event*) { return isReady && isOnBanner(touch); }

@@ -1,6 +1,6 @@
 #include "promo/LoadingScene.h"
 
-#include <cstring>
+#include <algorithm>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -94,7 +94,7 @@ void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
     try {
         const std::vector<char>& body = *response->getResponseData();
         // The text ends at the first zero byte, if any.
-        text.assign(body.data(), strnlen(body.data(), body.size()));
+        text.assign(body.begin(), std::find(body.begin(), body.end(), '\0'));
     } catch (const std::exception&) {
         processDownloadFail();
         return;
@@ -147,8 +147,7 @@ void LoadingScene::downloadImage(const std::string& url) {
 
 void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
     if (!listDownload.empty()) listDownload.pop_front();
-    if (!response || !response->isSucceed()) engine::log("No Response");
-    else ImageFileWriter::write(response->getHttpRequest()->getTag(), *response->getResponseData());
+    ImageFileWriter::storeDownload(response);
     if (listDownload.empty()) start(0);
     else downloadImage(listDownload.front());
 }

@@ -35,12 +35,14 @@ public:
     int numberAds = 0;
     // Index into listAds of the record shown last.
     int currentAds = 0;
+    // The list's "interstitialTime", "refreshTime" and "googlePlus" > 0: kept, acted on by nothing.
     int interstitialTime = 120;
     int refreshTime = 0;
     bool isGooglePlus = true;
     // True while the quit popup is on screen.
     bool isShowPopup = false;
 
+    // The single context, once made.
     static Context* instance;
 
 private:

@@ -28,14 +28,21 @@ constexpr int kMenuZOrder = 1;
 constexpr int kBannerZOrder = 1;
 constexpr int kHomeKind = 0;
 
-// A push button on the atlas frame `frame`, anchored at its top centre.
+// A push button on the atlas frame `frame`; nullptr when the frame is missing.
 CustomMenuSprite* makeButton(const char* frame, const engine::MenuItem::Callback& callback) {
     engine::Sprite* image = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!image) return nullptr;
-    CustomMenuSprite* button = CustomMenuSprite::create(image, callback);
-    if (button) button->setAnchorPoint(engine::Vec2(0.5f, 1));
-    return button;
+    return image ? CustomMenuSprite::create(image, callback) : nullptr;
 }
+
+// Hangs `item` by its top centre at (x, y); a missing item is passed over.
+void hang(engine::MenuItem* item, float x, float y) {
+    if (!item) return;
+    item->setAnchorPoint(engine::Vec2(0.5f, 1));
+    item->setPosition(x, y);
+}
+
+// The height `node` takes at `scale`; a missing node takes none.
+float heightAt(const engine::Node* node, float scale) { return node ? node->getContentSize().height * scale : 0; }
 
 }  // namespace
 
@@ -52,33 +59,38 @@ bool MainScene::init() {
     setKeyboardEnabled(true);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
-    engine::Sprite* background = engine::Sprite::create("bg_home.jpg");
+    // A picture that does not load is left out, and the rest of the screen still works.
+    if (engine::Sprite* background = engine::Sprite::create("bg_home.jpg")) {
+        background->setAnchorPoint(engine::Vec2(0, 0));
+        background->setPosition(0, 0);
+        addChild(background);
+    }
     engine::Sprite* title = engine::Sprite::create("title_tesk.png");
-    if (!background || !title) return false;
-    background->setAnchorPoint(engine::Vec2(0, 0));
-    background->setPosition(0, 0);
-    addChild(background);
-    title->setAnchorPoint(engine::Vec2(0.5f, 1));
-    title->setScale(kTitleScale);
-    title->setPosition(win.width / 2, win.height - kTitleBelowTop);
-    addChild(title);
+    if (title) {
+        title->setAnchorPoint(engine::Vec2(0.5f, 1));
+        title->setScale(kTitleScale);
+        title->setPosition(win.width / 2, win.height - kTitleBelowTop);
+        addChild(title);
+    }
 
     CustomMenuSprite* play = makeButton("btn_play.png", [this](engine::Ref* sender) { playCallback(sender); });
     CustomMenuSprite* invite = makeButton("btn_face.png", [this](engine::Ref* sender) { fbCallback(sender); });
     CustomMenuSprite* store = makeButton("btn_store.png", [this](engine::Ref* sender) { storeCallback(sender); });
     soundItem = engine::MenuItemImage::create("sound_on.png", "sound_off.png",
                                               [this](engine::Ref* sender) { soundCallback(sender); });
-    if (!play || !invite || !store || !soundItem) return false;
     // Each row hangs from the bottom of the one above, as the pictures' sizes make it.
-    play->setPosition(win.width / 2, title->getPositionY() - title->getContentSize().height * kTitleScale);
-    const float rowY = play->getPositionY() - play->getContentSize().height * 1.5f - kButtonRowGap;
-    invite->setPosition(win.width / 2 - kSideButtonOffset, rowY);
-    store->setPosition(win.width / 2 + kSideButtonOffset, rowY);
-    soundItem->setAnchorPoint(engine::Vec2(0.5f, 1));
-    soundItem->setPosition(win.width / 2, rowY);
-    if (StageManager::GetSoundPlay()) soundItem->unselected();
-    else soundItem->selected();
+    const float playY = win.height - kTitleBelowTop - heightAt(title, kTitleScale);
+    const float rowY = playY - heightAt(play, 1.5f) - kButtonRowGap;
+    hang(play, win.width / 2, playY);
+    hang(invite, win.width / 2 - kSideButtonOffset, rowY);
+    hang(store, win.width / 2 + kSideButtonOffset, rowY);
+    hang(soundItem, win.width / 2, rowY);
+    if (soundItem) {
+        if (StageManager::GetSoundPlay()) soundItem->unselected();
+        else soundItem->selected();
+    }
 
+    // A missing button is no child of the menu: the menu adds no null child.
     engine::Menu* menu = engine::Menu::create(play, invite, store, soundItem);
     menu->setAnchorPoint(engine::Vec2(0, 0));
     menu->setPosition(0, 0);

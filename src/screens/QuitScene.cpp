@@ -15,12 +15,21 @@ namespace {
 
 const char* const kCommonAtlas = "drennic_common_p.plist";
 const char* const kCommonTexture = "drennic_common_p.pvr.ccz";
-constexpr float kButtonScale = 1.5f;
+// The panel and the buttons are drawn at one and a half times their size.
+constexpr float kPictureScale = 1.5f;
 constexpr float kButtonGap = 70;
 constexpr float kButtonsBelowMiddle = 180;
 constexpr int kPopupZOrder = 2;
 constexpr int kBannerZOrder = 1;
 constexpr int kFeatureKind = 1;
+
+// Stands `button` on the buttons' line at (x, y) by its point `anchor`; a missing button is passed over.
+void standOnLine(engine::MenuItem* button, engine::Vec2 anchor, float x, float y) {
+    if (!button) return;
+    button->setAnchorPoint(anchor);
+    button->setPosition(x, y);
+    button->setScale(kPictureScale);
+}
 
 }  // namespace
 
@@ -58,6 +67,11 @@ void QuitScene::noCallback(engine::Ref*) { hidePopup(); }
 
 void QuitScene::tryCallback(engine::Ref*) { hidePopup(); }
 
+QuitScene::~QuitScene() {
+    // A popup built but never shown is freed without leaving the stage.
+    if (instance == this) instance = nullptr;
+}
+
 void QuitScene::onExit() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas);
     if (instance == this) instance = nullptr;
@@ -69,12 +83,13 @@ bool QuitScene::init() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
-    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_quit.png");
-    if (!background) return false;
-    background->setAnchorPoint(engine::Vec2(0, 0));
-    background->setPosition(0, 0);
-    background->setScale(1.5f);
-    addChild(background);
+    // A picture that does not load is left out: the popup still opens, closes and ends the game.
+    if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_quit.png")) {
+        background->setAnchorPoint(engine::Vec2(0, 0));
+        background->setPosition(0, 0);
+        background->setScale(kPictureScale);
+        addChild(background);
+    }
     setContentSize(engine::Size(480, 800));
 
     const float buttonsY = win.height / 2 - kButtonsBelowMiddle;
@@ -84,16 +99,10 @@ bool QuitScene::init() {
                                                [this](engine::Ref* sender) { yesCallback(sender); });
     auto* retry = engine::MenuItemImage::create("button_try.png", "button_try_on.png",
                                                 [this](engine::Ref* sender) { tryCallback(sender); });
-    if (!cancel || !exit || !retry) return false;
-    cancel->setAnchorPoint(engine::Vec2(0, 0));
-    cancel->setPosition(win.width / 2 + kButtonGap, buttonsY);
-    cancel->setScale(kButtonScale);
-    exit->setAnchorPoint(engine::Vec2(0.5f, 0));
-    exit->setPosition(win.width / 2, cancel->getPositionY());
-    exit->setScale(kButtonScale);
-    retry->setAnchorPoint(engine::Vec2(1, 0));
-    retry->setPosition(win.width / 2 - kButtonGap, cancel->getPositionY());
-    retry->setScale(kButtonScale);
+    standOnLine(cancel, engine::Vec2(0, 0), win.width / 2 + kButtonGap, buttonsY);
+    standOnLine(exit, engine::Vec2(0.5f, 0), win.width / 2, buttonsY);
+    standOnLine(retry, engine::Vec2(1, 0), win.width / 2 - kButtonGap, buttonsY);
+    // A missing button is no child of the menu: the menu adds no null child.
     engine::Menu* menu = engine::Menu::create(cancel, exit, retry);
     menu->setAnchorPoint(engine::Vec2(0, 0));
     menu->setPosition(0, 0);

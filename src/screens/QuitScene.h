@@ -23,6 +23,8 @@ public:
     // Try: hides the popup.
     void tryCallback(engine::Ref* sender);
 
+    // Clears the instance when it is this popup, shown or not.
+    ~QuitScene() override;
     // Drops the shared atlas's frames and clears the instance, then leaves as any layer.
     void onExit() override;
     // Set-up: the shared atlas, the panel, the three buttons and the banner.

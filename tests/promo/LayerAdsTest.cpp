@@ -25,6 +25,14 @@ const KindCase kKinds[] = {
     {1, 360, 180, "exit", "exit"},
 };
 
+// A server that answers no request, the image downloads included.
+PromoServerProcess::Config stallingEverything() {
+    PromoServerProcess::Config config;
+    config.mode = "stall";
+    config.modeForAll = true;
+    return config;
+}
+
 class LayerAdsTest : public PromoFixture {
 protected:
     // A running scene holding one banner of `kind` for record `first` of the context.
@@ -151,10 +159,7 @@ TEST_F(LayerAdsTest, AnEmptyStoreLinkIsPassedToTheHostAsItIs) {
 }
 
 TEST_F(LayerAdsTest, WhileItWaitsForItsFirstImageItKeepsOneRequestInFlightAndIgnoresTaps) {
-    PromoServerProcess::Config stalling;
-    stalling.mode = "stall";
-    stalling.modeForAll = true;
-    PromoServerProcess server(stalling);
+    PromoServerProcess server(stallingEverything());
     fillContext(server.baseUrl(), 1);
     LayerAds* banner = showBanner(0);
     driver().advanceFrames(120);
@@ -201,10 +206,7 @@ TEST_F(LayerAdsTest, AStoredFileThatIsNoImageLeavesTheBannerWaitingWithoutPings)
 }
 
 TEST_F(LayerAdsTest, AFirstImageLaterThanTheCountdownRotatesOnTheFrameAfterItIsShown) {
-    PromoServerProcess::Config stalling;
-    stalling.mode = "stall";
-    stalling.modeForAll = true;
-    PromoServerProcess server(stalling);
+    PromoServerProcess server(stallingEverything());
     fillContext(server.baseUrl(), 2);
     storeImage("icon1.png");
     LayerAds* banner = showBanner(0);

@@ -48,6 +48,20 @@ PromoServerProcess::Config serving(const std::string& listText, const std::strin
     return config;
 }
 
+// What a case's loading screen talks to: promo-server with `config`, or without one a port that
+// refuses connections.
+class CaseServer {
+public:
+    explicit CaseServer(const std::optional<PromoServerProcess::Config>& config) {
+        if (config) server_.emplace(*config);
+    }
+    std::string baseUrl() const { return server_ ? server_->baseUrl() : refusing_.baseUrl(); }
+
+private:
+    RefusingPort refusing_;
+    std::optional<PromoServerProcess> server_;
+};
+
 class LoadingSceneTest : public PromoFixture {
 protected:
     // Runs a new loading screen that asks the server at `baseUrl`.
@@ -243,15 +257,9 @@ TEST_F(LoadingSceneTest, EveryFailedFetchEndsOnTheHomeScreen) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         storeRecordImages(3);
-        std::optional<PromoServerProcess> server;
-        RefusingPort refusing;
-        std::string base = refusing.baseUrl();
-        if (*c.mode) {
-            server.emplace(serving(c.list, serverImages(), c.mode));
-            base = server->baseUrl();
-        }
+        CaseServer server(*c.mode ? std::optional(serving(c.list, serverImages(), c.mode)) : std::nullopt);
         driver().log().clear();
-        startLoading(base);
+        startLoading(server.baseUrl());
         ASSERT_TRUE(reachHome());
         EXPECT_EQ(recordIds(), c.records);
         EXPECT_EQ(driver().log().count("error at process json"), c.jsonErrors);
@@ -299,15 +307,9 @@ TEST_F(LoadingSceneTest, TheStoredListIsTheFallbackAndIsTriedOnce) {
         storeImage("icon6.png");
         storeImage("exit6.png");
         StageManager::setListGame(c.stored);
-        std::optional<PromoServerProcess> server;
-        RefusingPort refusing;
-        std::string base = refusing.baseUrl();
-        if (!c.served.empty()) {
-            server.emplace(serving(c.served, serverImages()));
-            base = server->baseUrl();
-        }
+        CaseServer server(c.served.empty() ? std::nullopt : std::optional(serving(c.served, serverImages())));
         driver().log().clear();
-        startLoading(base);
+        startLoading(server.baseUrl());
         ASSERT_TRUE(reachHome());
         EXPECT_EQ(recordIds(), c.records);
         EXPECT_EQ(driver().log().count("error at process json"), c.jsonErrors);

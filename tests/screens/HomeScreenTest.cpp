@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,41 @@ protected:
         for (const auto& call : allHostCalls()) methods.push_back(call.method);
         return methods;
     }
+    // Points the asset root at the game's assets without the files in `missing`.
+    void useAssetsWithout(const std::set<std::string>& missing) {
+        const std::string root = sandbox() + "/assets-" + std::to_string(++assetRoots_);
+        std::filesystem::create_directories(root);
+        for (const auto& entry : std::filesystem::directory_iterator(ZORVANTA_ASSET_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (!missing.count(name)) std::filesystem::create_symlink(entry.path(), root + "/" + name);
+        }
+        engine::FileUtils::getInstance()->setAssetRoot(root);
+        engine::TextureCache::getInstance()->removeAll();
+    }
+
+private:
+    int assetRoots_ = 0;
 };
+
+// Where one node stands: its anchor, position, scale and z-order.
+struct Placement {
+    const char* name;
+    engine::Node* node;
+    engine::Vec2 anchor, position;
+    float scale;
+    int zOrder;
+};
+
+void expectPlacements(const std::vector<Placement>& placements) {
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_EQ(p.node->getAnchorPoint(), p.anchor);
+        EXPECT_EQ(p.node->getPosition(), p.position);
+        EXPECT_EQ(p.node->getScale(), p.scale);
+        EXPECT_EQ(p.node->getLocalZOrder(), p.zOrder);
+    }
+}
 
 TEST_F(HomeScreenTest, PlayOpensThePacksUntilALevelIsWonAndThenTheHighestLevel) {
     const struct {
@@ -108,7 +144,9 @@ TEST_F(HomeScreenTest, TheSoundButtonShowsAndSwitchesTheSetting) {
     const struct {
         bool on;
         int clicksWhenSwitched;
-    } cases[] = {{true, 1}, {false, 0}};
+        // After the switch, the invite button's tap follows the new setting at once.
+        int clicksWithTheNextTap;
+    } cases[] = {{true, 1, 1}, {false, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.on);
         StageManager::setSoundPlay(c.on);
@@ -120,6 +158,8 @@ TEST_F(HomeScreenTest, TheSoundButtonShowsAndSwitchesTheSetting) {
         EXPECT_EQ(StageManager::GetSoundPlay(), !c.on);
         EXPECT_EQ(sound->isSelected(), c.on);
         EXPECT_EQ(clicks(), c.clicksWhenSwitched);
+        tapNode(item(home, kInvite));
+        EXPECT_EQ(clicks(), c.clicksWithTheNextTap);
     }
 }
 
@@ -151,6 +191,25 @@ TEST_F(HomeScreenTest, ButtonsHangBelowTheTitleInTwoRows) {
     EXPECT_EQ(item(home, kInvite)->getPosition(), engine::Vec2(120, rowY));
     EXPECT_EQ(item(home, kStore)->getPosition(), engine::Vec2(360, rowY));
     EXPECT_EQ(item(home, kSound)->getPosition(), engine::Vec2(240, rowY));
+}
+
+TEST_F(HomeScreenTest, PicturesMenuAndBannerStandAsLaidOut) {
+    MainScene* home = showHome(1);
+    const auto& children = home->getChildren();
+    ASSERT_EQ(children.size(), 4u);
+    engine::Node* title = children[1];
+    const float playY = 720 - title->getContentSize().height * 1.5f;
+    const float rowY = playY - item(home, kPlay)->getContentSize().height * 1.5f - 30;
+    expectPlacements({
+        {"background", children[0], {0, 0}, {0, 0}, 1, 0},
+        {"title", title, {0.5f, 1}, {240, 720}, 1.5f, 0},
+        {"menu", menuOf(home), {0, 0}, {0, 0}, 1, 1},
+        {"play", item(home, kPlay), {0.5f, 1}, {240, playY}, 1, 0},
+        {"invite", item(home, kInvite), {0.5f, 1}, {120, rowY}, 1, 0},
+        {"store", item(home, kStore), {0.5f, 1}, {360, rowY}, 1, 0},
+        {"sound", item(home, kSound), {0.5f, 1}, {240, rowY}, 1, 0},
+        {"banner", bannerOf(home), {0.5f, 0.5f}, {0, 800 - 225 + 10}, 1, 1},
+    });
 }
 
 TEST_F(HomeScreenTest, TheBannerShowsTheNextRecordAtTheTop) {
@@ -194,6 +253,90 @@ TEST_F(HomeScreenTest, TheBackKeyOpensAndClosesThePopupWhoseBannerAdvancesEachTi
     driver().pressBack();
     ASSERT_NE(QuitScene::instance, nullptr);
     EXPECT_EQ(bannerOf(QuitScene::instance)->getAds(), Context::getInstance()->listAds[0].get());
+}
+
+TEST_F(HomeScreenTest, ThePopupCoversTheScreenWithItsButtonsOnOneLineAndItsBannerAbove) {
+    showHome(3);
+    driver().pressBack();
+    QuitScene* popup = QuitScene::instance;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("bg_quit.png"), nullptr);
+    EXPECT_EQ(popup->getContentSize(), engine::Size(480, 800));
+    engine::Menu* menu = menuOf(popup);
+    ASSERT_EQ(menu->getChildrenCount(), 3u);
+    expectPlacements({
+        {"popup", popup, {0, 0}, {0, 0}, 1, 2},
+        {"panel", popup->getChildren()[0], {0, 0}, {0, 0}, 1.5f, 0},
+        {"menu", menu, {0, 0}, {0, 0}, 1, 0},
+        {"cancel", menu->getChildren()[0], {0, 0}, {310, 220}, 1.5f, 0},
+        {"exit", menu->getChildren()[1], {0.5f, 0}, {240, 220}, 1.5f, 0},
+        {"try", menu->getChildren()[2], {1, 0}, {170, 220}, 1.5f, 0},
+        {"banner", bannerOf(popup), {0.5f, 0.5f}, {60, 800.0f / 3 + 20}, 1, 1},
+    });
+}
+
+TEST_F(HomeScreenTest, APopupBuiltButNeverShownLeavesNoInstanceBehind) {
+    showHome();
+    ASSERT_NE(QuitScene::getInstance(), nullptr);
+    // Nothing holds it: the frame's release frees it.
+    driver().advanceFrames(1);
+    ASSERT_EQ(QuitScene::instance, nullptr);
+    driver().pressBack();
+    ASSERT_NE(QuitScene::instance, nullptr);
+    EXPECT_TRUE(Context::getInstance()->isShowPopup);
+    EXPECT_EQ(QuitScene::instance->getParent(), engine::Director::getInstance()->getRunningScene());
+}
+
+TEST_F(HomeScreenTest, AMissingPictureLeavesOnlyThatPartOut) {
+    const struct {
+        const char* name;
+        std::set<std::string> missingFiles;
+        bool dropMainAtlas;
+        size_t homeChildren, homeButtons, popupChildren, popupButtons;
+    } cases[] = {
+        // Home: background, title, menu, banner. Popup: panel, menu, banner.
+        {"no background", {"bg_home.jpg"}, false, 3, 4, 3, 3},
+        {"no title", {"title_tesk.png"}, false, 3, 4, 3, 3},
+        {"no main atlas", {}, true, 4, 0, 3, 3},
+        {"no shared atlas", {"drennic_common_p.plist", "drennic_common_p.pvr.ccz"}, false, 4, 4, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Context::getInstance()->initContext();
+        useAssetsWithout(c.missingFiles);
+        if (c.dropMainAtlas) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("vessimo.plist");
+        MainScene* home = showHome(1);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->getChildrenCount(), c.homeChildren);
+        ASSERT_NE(menuOf(home), nullptr);
+        EXPECT_EQ(menuOf(home)->getChildrenCount(), c.homeButtons);
+        EXPECT_NE(bannerOf(home), nullptr);
+        if (c.homeButtons > 0) {
+            // Without a title, the play button hangs from where the title would start.
+            if (c.missingFiles.count("title_tesk.png")) {
+                EXPECT_EQ(item(home, kPlay)->getPosition(), engine::Vec2(240, 720));
+            }
+            const size_t before = hostMethods().size();
+            tapNode(item(home, kInvite));
+            ASSERT_EQ(hostMethods().size(), before + 1);
+            EXPECT_EQ(hostMethods().back(), "inviteFB");
+        }
+
+        driver().pressBack();
+        QuitScene* popup = QuitScene::instance;
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(Context::getInstance()->isShowPopup);
+        EXPECT_EQ(popup->getChildrenCount(), c.popupChildren);
+        ASSERT_NE(menuOf(popup), nullptr);
+        EXPECT_EQ(menuOf(popup)->getChildrenCount(), c.popupButtons);
+        EXPECT_NE(bannerOf(popup), nullptr);
+        driver().pressBack();
+        EXPECT_EQ(QuitScene::instance, nullptr);
+        EXPECT_FALSE(Context::getInstance()->isShowPopup);
+        if (c.dropMainAtlas) {
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+        }
+    }
 }
 
 TEST_F(HomeScreenTest, WhileThePopupIsOpenTheHomeButtonsDoNothing) {
