@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kRecords = 5;
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);
+// A launch that has not reached the home screen by then has failed.
+constexpr auto kLaunchLimit = std::chrono::seconds(20);
 
 std::string listText() {
     nlohmann::json ads = nlohmann::json::array();
@@ -88,14 +90,20 @@ void launchToHome(benchmark::State& state, bool paced) {
 
         app.launch(driver->backend());
         auto nextFrame = std::chrono::steady_clock::now();
-        while (!homeShows()) {
+        const auto deadline = nextFrame + kLaunchLimit;
+        while (!homeShows() && std::chrono::steady_clock::now() < deadline) {
             driver->advanceFrames(1);
             if (paced) std::this_thread::sleep_until(nextFrame += kFrameInterval);
         }
 
         state.PauseTiming();
+        const bool reachedHome = homeShows();
         driver.reset();
         state.ResumeTiming();
+        if (!reachedHome) {
+            state.SkipWithError("the home screen did not show");
+            break;
+        }
     }
     engine::SettingsStore::destroyInstance();
     PromoConfig::reset();

@@ -33,6 +33,13 @@ PromoServerProcess::Config stallingEverything() {
     return config;
 }
 
+// A server that serves the images of `imageDir`.
+PromoServerProcess::Config servingImagesOf(const std::string& imageDir) {
+    PromoServerProcess::Config config;
+    config.imageDir = imageDir;
+    return config;
+}
+
 class LayerAdsTest : public PromoFixture {
 protected:
     // A running scene holding one banner of `kind` for record `first` of the context.
@@ -179,15 +186,26 @@ TEST_F(LayerAdsTest, WhileItWaitsForItsFirstImageItKeepsOneRequestInFlightAndIgn
 
 TEST_F(LayerAdsTest, AMissingImageIsFetchedStoredAndThenShown) {
     serveImage("icon0.png", "hint.png");
-    PromoServerProcess::Config config;
-    config.imageDir = serverImages();
-    PromoServerProcess server(config);
+    PromoServerProcess server(servingImagesOf(serverImages()));
     fillContext(server.baseUrl(), 1);
     LayerAds* banner = showBanner(0);
     ASSERT_TRUE(runUntil([&] { return banner->getIsReady(); }));
     EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("hint.png"));
     EXPECT_EQ(storedImages(), std::set<std::string>{"icon0.png"});
     EXPECT_EQ(sentWithTag("inpress").size(), 1u);
+}
+
+TEST_F(LayerAdsTest, ADownloadStartedByABannerThatIsGoneIsStillStored) {
+    serveImage("icon0.png", "hint.png");
+    PromoServerProcess server(servingImagesOf(serverImages()));
+    fillContext(server.baseUrl(), 1);
+    showBanner(0);
+    ASSERT_EQ(urlsWithTag(dataDir() + "/icon0.png").size(), 1u);
+    // The screen goes, and the banner with it, before the answer is back.
+    driver().runScene(engine::Scene::create());
+    ASSERT_TRUE(runUntil([&] { return isStored("icon0.png"); }));
+    EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("hint.png"));
+    EXPECT_TRUE(sentWithTag("inpress").empty());
 }
 
 TEST_F(LayerAdsTest, AStoredFileThatIsNoImageLeavesTheBannerWaitingWithoutPings) {

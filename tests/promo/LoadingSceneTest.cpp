@@ -73,7 +73,7 @@ protected:
     bool reachHome() {
         return runUntil([] { return runningScreen<MainScene>() != nullptr; }, std::chrono::seconds(10));
     }
-    // The image names of the context's records, "icon" and "exit" file of each, in list order.
+    // The ids of the context's records, in list order.
     static std::vector<int> recordIds() {
         std::vector<int> ids;
         for (const auto& record : Context::getInstance()->listAds) ids.push_back(record->id);

@@ -339,6 +339,14 @@ TEST_F(HomeScreenTest, AMissingPictureLeavesOnlyThatPartOut) {
     }
 }
 
+TEST_F(HomeScreenTest, NeitherTheHomeScreenNorThePopupCallsTheHostUntilATap) {
+    showHome(2);
+    driver().pressBack();
+    driver().pressBack();
+    driver().advanceFrames(1);
+    EXPECT_EQ(hostMethods(), std::vector<std::string>{});
+}
+
 TEST_F(HomeScreenTest, WhileThePopupIsOpenTheHomeButtonsDoNothing) {
     MainScene* home = showHome();
     driver().pressBack();
