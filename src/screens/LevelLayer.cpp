@@ -135,21 +135,24 @@ bool LevelLayer::initWithLevel(int level, bool fromPack) {
     const float height = winSize.height;
 
     engine::Sprite* background = engine::Sprite::create("bg_home.jpg");
+    if (!background) return false;
     background->setAnchorPoint(engine::Vec2(0, 0));
     background->setPosition(0, 0);
     addChild(background);
 
     engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_select.png");
+    if (!title) return false;
     title->setPosition(width / 2, height - title->getContentSize().height / 2);
     addChild(title);
 
     for (int i = 0; i < kShelfCount; ++i) {
         engine::Sprite* shelf = engine::Sprite::createWithSpriteFrameName("bg_number_2.png");
+        if (!shelf) return false;
         shelf->setPosition(width / 2, static_cast<float>(0.15 * height + i * 0.2 * height));
         addChild(shelf);
     }
 
-    CreateMenu(level, fromPack);
+    if (!CreateMenu(level, fromPack)) return false;
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
@@ -159,7 +162,7 @@ bool LevelLayer::initWithLevel(int level, bool fromPack) {
     return true;
 }
 
-void LevelLayer::CreateMenu(int level, bool fromPack) {
+bool LevelLayer::CreateMenu(int level, bool fromPack) {
     const int highestLevel = StageManager::getCurentLevel();
     const float width = winSize.width;
     const float height = winSize.height;
@@ -179,6 +182,7 @@ void LevelLayer::CreateMenu(int level, bool fromPack) {
 
     CustomMenuSprite* back = CustomMenuSprite::create(engine::Sprite::createWithSpriteFrameName("button_back.png"),
                                                       [this](engine::Ref* sender) { BackClicked(sender); });
+    if (!back) return false;
     back->setAnchorPoint(engine::Vec2(0, 0));
     back->setPosition(kBackButtonMargin, height - back->getContentSize().height - kBackButtonMargin);
     backMenu->addChild(back);
@@ -189,6 +193,7 @@ void LevelLayer::CreateMenu(int level, bool fromPack) {
         CustomMenuSprite* button = CustomMenuSprite::create(
             engine::Sprite::createWithSpriteFrameName(open ? "bg_number.png" : "bg_number_disable.png"),
             [this](engine::Ref* sender) { onItemClicked(sender); });
+        if (!button) return false;
         button->setTag(number);
         button->setPosition(cellPosition(i, winSize));
         engine::Label* caption =
@@ -205,12 +210,15 @@ void LevelLayer::CreateMenu(int level, bool fromPack) {
 
     for (int i = 0; i < kPageCount; ++i) {
         engine::Sprite* dot = engine::Sprite::createWithSpriteFrameName("dot_2.png");
+        if (!dot) return false;
         dot->setPosition(dotX(width, i + 1), kDotRowY);
         addChild(dot);
     }
     currentDot = engine::Sprite::createWithSpriteFrameName("dot_1.png");
+    if (!currentDot) return false;
     currentDot->setPosition(dotX(width, pageIndex + 1), kDotRowY);
     addChild(currentDot);
+    return true;
 }
 
 void LevelLayer::onItemClicked(engine::Ref* button) {

@@ -36,13 +36,16 @@ public:
 
     // A scene holding a new grid: with `fromPack`, `level` is a pack's first level and the grid
     // opens on its first page; otherwise it shows the pack of `level`, on the page that holds it.
+    // nullptr when the grid's set-up fails.
     static engine::Scene* createScene(int level, bool fromPack);
     // The grid alone, set up and autoreleased, or nullptr when set-up fails.
     static LevelLayer* createLevel(int level, bool fromPack);
-    // Set-up: background, title, shelves, the menus and the drag listener.
+    // Set-up: background, title, shelves, the menus and the drag listener; false when the layer or
+    // one of its pictures cannot be made.
     bool initWithLevel(int level, bool fromPack);
-    // Builds the sliding menu of numbers, the back button and the page dots.
-    void CreateMenu(int level, bool fromPack);
+    // Builds the sliding menu of numbers, the back button and the page dots; false when a picture
+    // cannot be made.
+    bool CreateMenu(int level, bool fromPack);
     // An open number: starts its level (the button's tag) on the play screen.
     void onItemClicked(engine::Ref* button);
     // The back button: returns to the level-pack screen.

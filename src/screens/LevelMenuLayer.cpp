@@ -58,6 +58,7 @@ bool LevelMenuLayer::init() {
         const engine::Size pageSize = page->getContentSize();
 
         auto* button = engine::ui::Button::create("level_pack" + std::to_string(pack) + ".png");
+        if (!button) return false;
         button->setPosition(pageSize.width / 2, pageSize.height / 2);
         button->setTouchEnabled(true);
         const int firstLevel = kLevelsPerPack * (pack - 1) + 1;
@@ -69,6 +70,7 @@ bool LevelMenuLayer::init() {
         const engine::Size buttonSize = button->getContentSize();
         if (!open) {
             engine::Sprite* lock = engine::Sprite::create("locked.png");
+            if (!lock) return false;
             lock->setScale(kLockScale);
             lock->setPosition(buttonSize.width / 2, buttonSize.height / 2 + kLockRaise);
             button->addChild(lock);
@@ -87,12 +89,14 @@ bool LevelMenuLayer::init() {
     addChild(pageView);
 
     engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_game_select.png");
+    if (!title) return false;
     title->setAnchorPoint(engine::Vec2(0.5f, 1));
     title->setPosition(win.width / 2, win.height);
     addChild(title);
 
     CustomMenuSprite* back = CustomMenuSprite::create(engine::Sprite::createWithSpriteFrameName("button_back.png"),
                                                       [this](engine::Ref* sender) { BackClicked(sender); });
+    if (!back) return false;
     back->setAnchorPoint(engine::Vec2(0, 0));
     back->setPosition(kBackButtonMargin, win.height - back->getContentSize().height - kBackButtonMargin);
     engine::Menu* backMenu = engine::Menu::create(back);
@@ -102,12 +106,14 @@ bool LevelMenuLayer::init() {
 
     for (int i = 0; i < kPackCount; ++i) {
         engine::Sprite* dot = engine::Sprite::createWithSpriteFrameName("dot_2.png");
+        if (!dot) return false;
         dot->setPosition(dotX(win.width, i), kDotRowY);
         addChild(dot);
     }
     // The page view opens on the first pack, so the marker starts on the first dot.
     currentPage = pageView->getCurrentPageIndex();
     currentDot = engine::Sprite::createWithSpriteFrameName("dot_1.png");
+    if (!currentDot) return false;
     currentDot->setPosition(dotX(win.width, currentPage), kDotRowY);
     addChild(currentDot);
 

@@ -19,12 +19,13 @@ public:
     ~LevelMenuLayer() override;
     // Removes every child with clean-up, then leaves as any layer.
     void onExit() override;
-    // Set-up: the page view of packs, title, back button, dots, and the banner ad requested.
+    // Set-up: the page view of packs, title, back button, dots, and the banner ad requested; false
+    // when the layer or one of its pictures cannot be made.
     bool init() override;
     // The back key returns to the home screen.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
-    // A scene holding a new pack screen.
+    // A scene holding a new pack screen, or nullptr when its set-up fails.
     static engine::Scene* createScene();
     // The screen alone, set up and autoreleased, or nullptr when set-up fails.
     static LevelMenuLayer* create();

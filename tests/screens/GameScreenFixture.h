@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +13,15 @@
 #include "engine/base/FileUtils.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/menus/Menu.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/textures/AtlasCodec.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "tests/engine/storage/TemporaryStoreTest.h"
+#include "tests/screens/RunningScreen.h"
 
 class GameScreenFixture : public TemporaryStoreTest {
 protected:
@@ -27,7 +32,7 @@ protected:
         engine::AtlasKey key{};
         for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
         engine::setAtlasKey(key);
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+        loadAtlas();
         engine::JniHelper::setCallObserver(
             [this](const engine::JniHelper::HostCall& call) { hostCalls_.push_back(call.method); });
     }
@@ -37,10 +42,38 @@ protected:
         driver_.reset();
         engine::SpriteFrameCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAll();
+        engine::FileUtils::getInstance()->setAssetRoot("");
         TemporaryStoreTest::TearDown();
     }
 
     engine::TestDriver& driver() { return *driver_; }
+
+    // Loads the main atlas from the generated assets.
+    static void loadAtlas() {
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+    }
+    // Takes every atlas frame away, as an installation without its atlas would have it.
+    static void dropAtlas() { engine::SpriteFrameCache::getInstance()->removeAll(); }
+    // Points the asset root at an empty folder and forgets the pictures loaded: no image file loads
+    // any more, while the atlas frames keep their texture.
+    void dropImageFiles() {
+        const std::string empty = directory() + "/no-assets";
+        std::filesystem::create_directory(empty);
+        engine::FileUtils::getInstance()->setAssetRoot(empty);
+        engine::TextureCache::getInstance()->removeAll();
+    }
+    // Runs `check` twice: once without the atlas frames, then with them but without image files.
+    void withPicturesMissing(const std::function<void()>& check) {
+        {
+            SCOPED_TRACE("no atlas");
+            dropAtlas();
+            check();
+            loadAtlas();
+        }
+        SCOPED_TRACE("no image files");
+        dropImageFiles();
+        check();
+    }
 
     // Runs `scene` as the running scene (one frame).
     void show(engine::Scene* scene) {
@@ -48,12 +81,22 @@ protected:
         driver_->runScene(scene);
     }
 
-    // The running scene's only child as a `Screen`, or nullptr when another screen runs.
-    template <typename Screen>
-    Screen* runningScreen() const {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene || scene->getChildrenCount() != 1) return nullptr;
-        return dynamic_cast<Screen*>(scene->getChildren().front());
+    // True when `node` is a sprite showing the atlas frame `frame`.
+    static bool showsFrame(const engine::Node* node, const std::string& frame) {
+        auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        return sprite && sprite->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    }
+
+    // `node` is a menu at (0, 0) holding only a button anchored at its lower left corner, 20 units
+    // from the left edge and 20 below the top of the window.
+    static void expectBackMenu(engine::Node* node) {
+        auto* menu = dynamic_cast<engine::Menu*>(node);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getPosition(), engine::Vec2(0, 0));
+        ASSERT_EQ(menu->getChildrenCount(), 1u);
+        engine::Node* back = menu->getChildren().front();
+        EXPECT_EQ(back->getAnchorPoint(), engine::Vec2(0, 0));
+        EXPECT_EQ(back->getPosition(), engine::Vec2(20, 800 - back->getContentSize().height - 20));
     }
 
     // How many times the host method `method` was asked for.

@@ -10,6 +10,7 @@
 #include "engine/menus/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/textures/TextureCache.h"
 #include "play/PlayLayer.h"
 #include "screens/CustomMenuSprite.h"
 #include "screens/LevelMenuLayer.h"
@@ -118,6 +119,65 @@ TEST_F(LevelLayerTest, NumbersStandFourByFourOnPagesOneWindowApart) {
     } cases[] = {{1, {96, 640}},    {2, {192, 640}},  {4, {384, 640}},   {5, {96, 480}},    {16, {384, 160}},
                  {17, {576, 640}}, {33, {1056, 640}}, {113, {3456, 640}}, {120, {3744, 480}}};
     for (const auto& c : cases) EXPECT_EQ(number(grid, c.level)->getPosition(), c.position) << c.level;
+}
+
+// Background, title, shelves, the two menus, the dots and the marker, in the order built.
+TEST_F(LevelLayerTest, FurnitureStandsWhereItsPicturesPutItInTheOrderBuilt) {
+    LevelLayer* grid = open(1, true, 1);
+    const std::vector<engine::Node*>& children = grid->getChildren();
+    ASSERT_EQ(children.size(), 17u) << "background, title, 4 shelves, 2 menus, 8 dots and the marker";
+
+    auto* background = dynamic_cast<engine::Sprite*>(children[0]);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("bg_home.jpg"));
+    EXPECT_EQ(background->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(background->getPosition(), Vec2(0, 0));
+
+    ASSERT_TRUE(showsFrame(children[1], "title_select.png"));
+    EXPECT_EQ(children[1]->getPosition(), Vec2(240, 800 - children[1]->getContentSize().height / 2));
+    const float shelfY[] = {120, 280, 440, 600};
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(showsFrame(children[2 + i], "bg_number_2.png")) << i;
+        EXPECT_EQ(children[2 + i]->getPosition(), Vec2(240, shelfY[i])) << i;
+    }
+    EXPECT_EQ(children[6], grid->getLevelMenu());
+    expectBackMenu(children[7]);
+    for (size_t i = 8; i < 16; ++i) EXPECT_TRUE(showsFrame(children[i], "dot_2.png")) << i;
+    EXPECT_EQ(children[16], grid->getCurrentDot());
+    EXPECT_TRUE(showsFrame(grid->getCurrentDot(), "dot_1.png"));
+}
+
+TEST_F(LevelLayerTest, CaptionsAreWhiteOnABrownOutlineAtTheButtonsCentre) {
+    LevelLayer* grid = open(1, true, 5);
+    for (int level : {1, 5, 6, 120}) {
+        SCOPED_TRACE(level);
+        CustomMenuSprite* button = number(grid, level);
+        auto* caption = dynamic_cast<engine::Label*>(button->getChildren().back());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getFontFile(), "Cookies.ttf");
+        EXPECT_EQ(caption->getFontSize(), 32);
+        EXPECT_EQ(caption->getTextColor(), engine::Color4B(255, 255, 255, 255));
+        EXPECT_EQ(caption->getOutlineColor(), engine::Color4B(163, 90, 10, 255));
+        EXPECT_EQ(caption->getOutlineWidth(), 2);
+        const engine::Size size = button->getContentSize();
+        EXPECT_EQ(caption->getPosition(), Vec2(size.width / 2, size.height / 2));
+    }
+}
+
+// A picture that cannot be loaded makes the set-up fail instead of crashing; the pack screen that
+// asked for the grid stays.
+TEST_F(LevelLayerTest, WithoutItsPicturesNoGridIsBuiltAndThePackScreenStays) {
+    show(LevelMenuLayer::createScene());
+    LevelMenuLayer* packs = runningScreen<LevelMenuLayer>();
+    ASSERT_NE(packs, nullptr);
+    withPicturesMissing([&] {
+        EXPECT_EQ(LevelLayer::createScene(1, true), nullptr);
+        EXPECT_EQ(LevelLayer::createScene(40, false), nullptr);
+        driver().tap({240, 400});
+        driver().advanceFrames(1);
+        EXPECT_EQ(runningScreen<LevelMenuLayer>(), packs);
+    });
+    EXPECT_EQ(hostCallCount("hideAd"), 0);
 }
 
 TEST_F(LevelLayerTest, EightDotsWithTheMarkerOnThePageInFront) {

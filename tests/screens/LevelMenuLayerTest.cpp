@@ -8,6 +8,7 @@
 
 #include "engine/menus/Menu.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/textures/TextureCache.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Layout.h"
@@ -166,6 +167,55 @@ TEST_F(LevelMenuLayerTest, ProgressMadeAfterTheScreenWasBuiltOpensNothing) {
     driver().tap({240, 400});
     driver().advanceFrames(2);
     EXPECT_EQ(runningScreen<LevelMenuLayer>(), screen);
+}
+
+// Title, back button, dots and marker are placed by their pictures and drawn in the order built.
+TEST_F(LevelMenuLayerTest, FurnitureStandsWhereItsPicturesPutItInTheOrderBuilt) {
+    LevelMenuLayer* screen = open(1);
+    ASSERT_NE(screen, nullptr);
+    const std::vector<engine::Node*>& children = screen->getChildren();
+    ASSERT_EQ(children.size(), 9u) << "page view, title, back menu, five dots and the marker";
+
+    auto* view = dynamic_cast<engine::ui::PageView*>(children[0]);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getContentSize(), engine::Size(480, 800));
+    ASSERT_NE(view->getBackGroundImage(), nullptr);
+    EXPECT_EQ(view->getBackGroundImage()->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("bg_home.jpg"));
+
+    ASSERT_TRUE(showsFrame(children[1], "title_game_select.png"));
+    EXPECT_EQ(children[1]->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_EQ(children[1]->getPosition(), Vec2(240, 800));
+    expectBackMenu(children[2]);
+    for (size_t i = 3; i < 8; ++i) EXPECT_TRUE(showsFrame(children[i], "dot_2.png")) << i;
+    EXPECT_EQ(children[8], screen->getCurrentDot());
+    EXPECT_TRUE(showsFrame(screen->getCurrentDot(), "dot_1.png"));
+
+    // A locked pack carries the lock picture; an open one its number in the default white.
+    engine::ui::Button* locked = packButton(screen, 2);
+    ASSERT_EQ(locked->getChildrenCount(), 2u) << "the button's picture and the lock";
+    auto* lock = dynamic_cast<engine::Sprite*>(locked->getChildren().back());
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("locked.png"));
+    auto* number = dynamic_cast<engine::Label*>(packButton(screen, 1)->getChildren().back());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getFontFile(), "Cookies.ttf");
+    EXPECT_EQ(number->getTextColor(), engine::Color4B::WHITE);
+    EXPECT_EQ(number->getOutlineWidth(), 0);
+}
+
+// A picture that cannot be loaded makes the set-up fail instead of crashing; the grid that asked
+// for the packs stays.
+TEST_F(LevelMenuLayerTest, WithoutItsPicturesNoPackScreenIsBuiltAndTheGridStays) {
+    show(LevelLayer::createScene(1, true));
+    LevelLayer* grid = runningScreen<LevelLayer>();
+    ASSERT_NE(grid, nullptr);
+    withPicturesMissing([&] {
+        EXPECT_EQ(LevelMenuLayer::createScene(), nullptr);
+        driver().pressBack();
+        driver().advanceFrames(1);
+        EXPECT_EQ(runningScreen<LevelLayer>(), grid);
+    });
+    EXPECT_EQ(hostCallCount("showAd"), 0);
 }
 
 TEST_F(LevelMenuLayerTest, BuildingAsksForTheBanner) {
