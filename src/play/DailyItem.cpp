@@ -5,12 +5,11 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "play/PlayLabel.h"
 
 namespace {
 
 constexpr int kLastDay = 4;
-const engine::Color4B kOutline(106, 162, 171, 255);
-constexpr int kOutlineWidth = 2;
 constexpr float kCountFontSize = 20;
 constexpr float kCountGap = 10;
 constexpr float kDayTitleFontSize = 22;
@@ -20,37 +19,44 @@ const engine::Color3B kGreyed(100, 100, 100);
 
 DailyItem* DailyItem::createDailyItem(int day, int count, bool current) {
     auto* item = new DailyItem();
-    if (!item->init()) {
+    if (!item->init() || !item->build(day, count, current)) {
         delete item;
         return nullptr;
     }
-    item->rewardCount = count;
-    item->isCurrent = current;
-    item->dayNumber = day;
+    item->autorelease();
+    return item;
+}
+
+bool DailyItem::build(int day, int count, bool current) {
+    rewardCount = count;
+    isCurrent = current;
+    dayNumber = day;
 
     engine::Sprite* background = engine::Sprite::create("bg_inapp_2.png");
+    if (!background) return false;
     background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     background->setPosition(0, 0);
-    item->addChild(background);
+    addChild(background);
     const engine::Size row = background->getContentSize();
-    item->setContentSize(row);
+    setContentSize(row);
 
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("tesk" + std::to_string(day) + ".png");
+    if (!picture) return false;
     const float pictureWidth = picture->getContentSize().width;
     picture->setPosition(-row.width / 2 + pictureWidth / 2, 0);
-    item->addChild(picture);
+    addChild(picture);
 
     engine::Sprite* hint = engine::Sprite::create("hint.png");
+    if (!hint) return false;
     hint->setPosition(picture->getPositionX() + pictureWidth, 0);
-    item->addChild(hint);
+    addChild(hint);
 
-    engine::Label* countLabel = engine::Label::createWithTTF("x " + std::to_string(count), "Cookies.ttf", kCountFontSize);
+    engine::Label* countLabel = PlayLabel::create("x " + std::to_string(count), kCountFontSize);
     countLabel->setPosition(hint->getPositionX() + hint->getContentSize().width + kCountGap, 0);
-    countLabel->setTextColor(engine::Color4B::WHITE);
-    countLabel->enableOutline(kOutline, kOutlineWidth);
-    item->addChild(countLabel);
+    addChild(countLabel);
 
     auto* button = engine::ui::Button::create("button_buy.png", "button_buy.png");
+    if (!button) return false;
     button->setTitleText("Day " + std::to_string(day) + (day == kLastDay ? "+" : ""));
     button->setTitleFontSize(kDayTitleFontSize);
     button->setTitleFontName(".ttf");
@@ -59,8 +65,6 @@ DailyItem* DailyItem::createDailyItem(int day, int count, bool current) {
     button->setTouchEnabled(true);
     button->addTouchEventListener([](engine::Ref*, engine::ui::Widget::TouchEventType) {});
     button->setPosition(row.width / 2 - button->getContentSize().width / 2, 0);
-    item->addChild(button);
-
-    item->autorelease();
-    return item;
+    addChild(button);
+    return true;
 }

@@ -9,10 +9,14 @@ public:
     ~DailyItem() override = default;
 
     // A row for `day` (1 to 4) paying `count` hints, today's when `current`; autoreleased, or
-    // nullptr when the layer's set-up fails.
+    // nullptr when the layer's set-up fails or one of its pictures cannot be made.
     static DailyItem* createDailyItem(int day, int count, bool current);
 
 private:
+    // Keeps the row's fields and adds its pictures, count and day button; false when a picture
+    // cannot be made.
+    bool build(int day, int count, bool current);
+
     bool isCurrent = false;
     int rewardCount = 0;
     int dayNumber = 0;

@@ -1,13 +1,12 @@
 // The daily-reward popup of the play screen: four reward days, today's marked, and the hints
 // granted when the player closes it.
 #include <algorithm>
-#include <cstdio>
-#include <string>
 
 #include "engine/menus/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "play/DailyItem.h"
+#include "play/PlayLabel.h"
 #include "play/PlayLayer.h"
 #include "screens/CustomMenuSprite.h"
 #include "screens/SoundManager.h"
@@ -18,18 +17,10 @@ namespace {
 constexpr int kRewardDays = 4;
 // From the fourth day of a run on, every day pays the fourth day's reward.
 constexpr int kMostHintsPerDay = 4;
-const engine::Color4B kOutline(106, 162, 171, 255);
-constexpr int kOutlineWidth = 2;
 constexpr float kTitleFontSize = 28;
 constexpr float kTitleBelowTop = 40;
 constexpr float kFirstRowBelowTitle = 60;
 constexpr float kRowGap = 20;
-
-std::string number(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 
 }  // namespace
 
@@ -50,10 +41,8 @@ void PlayLayer::showDailyReward() {
     closeMenu->setPosition(0, 0);
     dailyLayer->addChild(closeMenu);
 
-    engine::Label* title = engine::Label::createWithTTF("Daily Reward", "Cookies.ttf", kTitleFontSize);
+    engine::Label* title = PlayLabel::create("Daily Reward", kTitleFontSize);
     title->setPosition(0, panel.height / 2 - kTitleBelowTop);
-    title->setTextColor(engine::Color4B::WHITE);
-    title->enableOutline(kOutline, kOutlineWidth);
     dailyLayer->addChild(title);
 
     float y = title->getPositionY() - kFirstRowBelowTitle;
@@ -81,5 +70,5 @@ void PlayLayer::closeDailyCallback(engine::Ref*) {
     hintCount = StageManager::getCurentHint();
     hintCount += std::min(numDaily, kMostHintsPerDay);
     StageManager::saveCurentHint(hintCount);
-    hintLabel->setString(hintCount > 0 ? number(hintCount) : "");
+    refreshHintLabel();
 }

@@ -1,6 +1,5 @@
 // End of a level and leaving the play screen: the popup, the level bonus, the ad pacing,
 // the storing of progress and the way back to the level selection.
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -34,12 +33,6 @@ constexpr float kTitleFadeSeconds = 0.5f;
 constexpr float kButtonFadeSeconds = 0.2f;
 
 bool paysBonus(int level) { return level >= 100 && level <= 500 && level % 100 == 0; }
-
-std::string number(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 
 // Starts `node` transparent and fades it in, so that it appears over the popup.
 void fadeIn(engine::Node* node, float seconds) {
@@ -83,7 +76,7 @@ void PlayLayer::showEndGame(bool won) {
         if (paysBonus(currentLevel)) {
             hintCount += kBonusHints;
             StageManager::saveCurentHint(hintCount);
-            hintLabel->setString(number(hintCount));
+            hintLabel->setString(std::to_string(hintCount));
         }
 
         engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_complete.png");

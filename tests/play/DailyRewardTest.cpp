@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/menus/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/textures/TextureCache.h"
 #include "engine/widgets/Button.h"
 #include "play/DailyItem.h"
 #include "play/PlayLayer.h"
+#include "screens/CustomMenuSprite.h"
 #include "screens/LevelLayer.h"
 #include "tests/core/PlayFixture.h"
+#include "tests/screens/RunningScreen.h"
 
 namespace {
 
@@ -90,13 +94,35 @@ protected:
 
     int storedHints() { return store()->getIntegerForKey("user_h", -1); }
 
-    // The running scene's only child as a `Screen`, or nullptr when another screen runs.
-    template <typename Screen>
-    Screen* runningScreen() const {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene || scene->getChildrenCount() != 1) return nullptr;
-        return dynamic_cast<Screen*>(scene->getChildren().front());
+    // Points the asset root at a copy of the generated assets without the image file `file`, and
+    // forgets the pictures loaded so far.
+    void hideAsset(const std::string& file) {
+        const std::filesystem::path root = std::filesystem::path(directory()) / "assets-without-one";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directory(root);
+        for (const auto& entry : std::filesystem::directory_iterator(ZORVANTA_ASSET_DIR))
+            if (entry.path().filename() != file) std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+        fullAssetRoot_ = engine::FileUtils::getInstance()->getAssetRoot();
+        engine::FileUtils::getInstance()->setAssetRoot(root.string());
+        engine::TextureCache::getInstance()->removeAll();
     }
+
+    // Gives back every asset that hideAsset or an emptied atlas took away.
+    void restoreAssets() {
+        if (!fullAssetRoot_.empty()) engine::FileUtils::getInstance()->setAssetRoot(fullAssetRoot_);
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+    }
+
+    // The play screen's text style: "Cookies.ttf", white, outlined (106, 162, 171) two units wide.
+    static void expectPlayScreenStyle(const engine::Label* label) {
+        EXPECT_EQ(label->getFontFile(), "Cookies.ttf");
+        EXPECT_EQ(label->getTextColor(), engine::Color4B::WHITE);
+        EXPECT_EQ(label->getOutlineColor(), engine::Color4B(106, 162, 171, 255));
+        EXPECT_EQ(label->getOutlineWidth(), 2);
+    }
+
+private:
+    std::string fullAssetRoot_;
 };
 
 TEST_F(DailyRewardTest, TheDayOfTheRunIsMarkedAndPaidOnClosing) {
@@ -247,10 +273,15 @@ TEST_F(DailyRewardTest, ThePopupIsPlacedByItsPictures) {
     EXPECT_EQ(background->getContentSize(), panel);
     ASSERT_NE(closeButton(), nullptr);
     EXPECT_EQ(closeButton()->getPosition(), Vec2(panel.width / 2, panel.height / 2));
+    EXPECT_EQ(closeButton()->getParent()->getPosition(), Vec2(0, 0));
+    auto* closeImage = dynamic_cast<engine::Sprite*>(dynamic_cast<CustomMenuSprite*>(closeButton())->getNormalImage());
+    ASSERT_NE(closeImage, nullptr);
+    EXPECT_EQ(closeImage->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("x.png"));
     engine::Label* title = part<engine::Label>(layer()->dailyLayer);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), "Daily Reward");
     EXPECT_EQ(title->getFontSize(), 28);
+    expectPlayScreenStyle(title);
     EXPECT_EQ(title->getPosition(), Vec2(0, panel.height / 2 - 40));
 
     const std::vector<DailyItem*> shown = rows();
@@ -274,13 +305,43 @@ TEST_F(DailyRewardTest, ThePopupIsPlacedByItsPictures) {
         engine::Label* count = part<engine::Label>(item);
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->getString(), "x " + std::to_string(day));
+        EXPECT_EQ(count->getFontSize(), 20);
+        expectPlayScreenStyle(count);
         EXPECT_EQ(count->getPosition(), Vec2(hint->getPositionX() + hintWidth + 10, 0));
         engine::ui::Button* button = dayButton(item);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getTitleText(), day == 4 ? "Day 4+" : "Day " + std::to_string(day));
         EXPECT_EQ(button->getTitleFontSize(), 22);
+        EXPECT_EQ(button->getTitleFontName(), ".ttf");
+        EXPECT_EQ(button->getTitleColor(), engine::Color3B::WHITE);
+        EXPECT_TRUE(button->isTouchEnabled());
         EXPECT_EQ(button->getPosition(), Vec2(row.width / 2 - buttonWidth / 2, 0));
         EXPECT_EQ(button->getColor(), day == 4 ? engine::Color3B::WHITE : kGreyed);
+        // Drawn from the back: background, picture, hint icon, count, then the day button.
+        const std::vector<engine::Node*> expectedOrder = {part<engine::Sprite>(item), picture, hint, count, button};
+        EXPECT_EQ(item->getChildren(), expectedOrder);
+    }
+    // The popup draws its background, close button, title and rows in that order.
+    std::vector<engine::Node*> expectedOrder = {background, closeButton()->getParent(), title};
+    expectedOrder.insert(expectedOrder.end(), shown.begin(), shown.end());
+    EXPECT_EQ(layer()->dailyLayer->getChildren(), expectedOrder);
+}
+
+TEST_F(DailyRewardTest, ARowWithoutItsPicturesIsNotMade) {
+    ASSERT_NE(DailyItem::createDailyItem(1, 1, true), nullptr) << "with every picture";
+    const struct {
+        const char* name;
+        const char* file;  // an image file taken away, or nullptr for the atlas
+    } cases[] = {{"no row background", "bg_inapp_2.png"},
+                 {"no hint icon", "hint.png"},
+                 {"no day button", "button_buy.png"},
+                 {"no day picture", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file) hideAsset(c.file);
+        else engine::SpriteFrameCache::getInstance()->removeAll();
+        EXPECT_EQ(DailyItem::createDailyItem(2, 2, false), nullptr);
+        restoreAssets();
     }
 }
 

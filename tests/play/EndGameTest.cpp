@@ -15,6 +15,7 @@
 #include "screens/LevelLayer.h"
 #include "screens/LevelMenuLayer.h"
 #include "tests/core/PlayFixture.h"
+#include "tests/screens/RunningScreen.h"
 
 namespace {
 
@@ -88,14 +89,6 @@ protected:
             if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getSpriteFrame() == frame)
                 return sprite;
         return nullptr;
-    }
-
-    // The running scene's only child as a `Screen`, or nullptr when another screen runs.
-    template <typename Screen = engine::Node>
-    Screen* runningScreen() const {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene || scene->getChildrenCount() != 1) return nullptr;
-        return dynamic_cast<Screen*>(scene->getChildren().front());
     }
 
     int storedLevel() { return store()->getIntegerForKey("level", -1); }
@@ -258,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeavingCase{"LevelAfterAWin", 12, 'W', "Level", 1, 0},
                       LeavingCase{"LevelAfterALoss", 40, 'L', "Level", 1, 2},
                       LeavingCase{"BackKeyAfterAWin", 40, 'W', "back key", 1, 2},
+                      LeavingCase{"BackKeyAfterALoss", 300, 'L', "back key", 241, 3},
                       LeavingCase{"BackKeyWhilePlaying", 130, '-', "back key", 121, 0},
                       LeavingCase{"BackButtonWhilePlaying", 250, '-', "back button", 241, 0},
                       LeavingCase{"LevelAfterWinning600", 600, 'W', "Level", 481, 7},
