@@ -1,5 +1,7 @@
 // promo-server: serves a promotion list, its images and pings on 127.0.0.1, and records
 // every request; see --help.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -18,17 +20,21 @@ constexpr const char* kDefaultList = R"({"ads": []})";
 
 // SIGTERM and SIGINT are taken by one thread that stops the server, so no handler runs
 // inside the server's own code. Call before the server starts any thread, so that all of
-// them inherit the blocked signals.
-std::thread stopOnSignal(PromoServer& server) {
+// them inherit the blocked signals. A signal may come before the server has begun to listen,
+// when a stop does nothing yet, so the thread stops it again until `finished` is set.
+std::thread stopOnSignal(PromoServer& server, const std::atomic<bool>& finished) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return std::thread([&server, signals] {
+    return std::thread([&server, &finished, signals] {
         int received = 0;
         sigwait(&signals, &received);
-        server.stop();
+        while (!finished) {
+            server.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
 }
 
@@ -60,9 +66,11 @@ int main(int argc, char** argv) {
         std::cerr << "promo-server: cannot write " << options->logFile << "\n";
         return 1;
     }
-    std::thread stopper = stopOnSignal(server);
+    std::atomic<bool> finished = false;
+    std::thread stopper = stopOnSignal(server, finished);
     const int port = server.bind();
     const bool served = port > 0 && (std::cout << port << std::endl, server.run());
+    finished = true;
     // The server must outlive the stopping thread: wake it if no signal came, and wait for it.
     kill(getpid(), SIGTERM);
     stopper.join();
