@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -40,6 +41,11 @@ std::optional<uint64_t> positiveNumber(const std::string& text) {
     return value;
 }
 
+bool isStartScreen(const std::string& name) {
+    return std::any_of(DesktopOptions::kStartScreens.begin(), DesktopOptions::kStartScreens.end(),
+                       [&](const char* screen) { return name == screen; });
+}
+
 }  // namespace
 
 std::optional<DesktopOptions> DesktopOptions::parse(int argc, char* const argv[], std::string& error) {
@@ -67,7 +73,13 @@ std::optional<DesktopOptions> DesktopOptions::parse(int argc, char* const argv[]
             case kAssets: options.assetDir = optarg; break;
             case kAutoplay: options.autoplay = true; break;
             case kPromoUrl: options.promoUrl = optarg; break;
-            case kStartScreen: options.startScreen = optarg; break;
+            case kStartScreen:
+                if (!isStartScreen(optarg)) {
+                    error = std::string("--start-screen wants loading, home, packs, grid or play, not '") + optarg + "'";
+                    return std::nullopt;
+                }
+                options.startScreen = optarg;
+                break;
             case kHelp:
             case 'h': options.helpRequested = true; break;
             case ':':
@@ -99,6 +111,7 @@ std::string DesktopOptions::usage(const std::string& program) {
            "  --assets DIR         read the game's assets from DIR (default: the build's asset folder)\n"
            "  --autoplay           play the levels by their help files (demos and tests)\n"
            "  --promo-url URL      use URL as the promotion server's base address\n"
-           "  --start-screen NAME  start on the named screen instead of the loading screen\n"
+           "  --start-screen NAME  start on a screen: loading (held up), home, packs, grid (the\n"
+           "                       first pack) or play (the highest level reached)\n"
            "  -h, --help           show this text\n";
 }

@@ -3,10 +3,15 @@
 // they are the one place where the desktop program and the game agree on such overrides.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <string>
 
 struct DesktopOptions {
+    // The screens --start-screen names: the loading screen held up, home, the level packs, the
+    // first pack's level grid, and play on the highest level reached.
+    static constexpr std::array<const char*, 5> kStartScreens = {"loading", "home", "packs", "grid", "play"};
+
     // No window: SDL's offscreen video driver and the software renderer.
     bool offscreen = false;
     // Quit after this many frames; 0 runs until the window is closed.
@@ -21,7 +26,8 @@ struct DesktopOptions {
     bool autoplay = false;
     // Base address of the promotion server instead of the built-in one; empty keeps the built-in one.
     std::string promoUrl;
-    // The screen to start on instead of the loading screen (names are the game's); empty for the normal start.
+    // The screen to start on, one of kStartScreens; empty for the normal start (the loading screen,
+    // then home).
     std::string startScreen;
     // --help was given: print the usage and stop.
     bool helpRequested = false;

@@ -1,29 +1,22 @@
 // The desktop program: reads the command line, sets the asset root and the writable folder,
-// runs the application in an SDL window (or offscreen) and can save the last frame as a PNG.
+// runs the game in an SDL window (or offscreen), from a chosen screen and by itself if asked,
+// and can save the last frame as a PNG.
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopBackend.h"
 #include "app/desktop/DesktopOptions.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/textures/Image.h"
 #include "promo/PromoConfig.h"
-#include "screens/GameApp.h"
 
 namespace {
 
 constexpr const char* kProgram = "zorvanta";
-
-// The application the program runs: the game, handed the options that steer it.
-std::unique_ptr<engine::Application> makeApplication(const DesktopOptions& options) {
-    if (options.autoplay || !options.startScreen.empty())
-        engine::log("zorvanta: the game has no use for --autoplay or --start-screen yet");
-    PromoConfig::setPromoUrl(options.promoUrl);
-    return std::make_unique<GameApp>();
-}
 
 bool writeScreenshot(const engine::Image& frame, const std::string& path) {
     if (frame.empty()) {
@@ -63,19 +56,19 @@ int main(int argc, char** argv) {
     backendOptions.offscreen = options->offscreen;
     backendOptions.keepLastFrame = !options->screenshotPath.empty();
     engine::SdlBackend backend(backendOptions);
+    DesktopBackend desktop(backend, options->autoplay);
+    PromoConfig::setPromoUrl(options->promoUrl);
 
-    int code = 0;
-    {
-        std::unique_ptr<engine::Application> application = makeApplication(*options);
-        code = application->run(backend, options->frames);
-        if (code != 0 && !backend.window())
-            std::cerr << kProgram << ": no window opens here; --offscreen draws without one\n";
-        if (code == 0 && !options->screenshotPath.empty() &&
-            !writeScreenshot(backend.readFrame(), options->screenshotPath))
-            code = 1;
-        // The scene and its textures go while the backend can still free their copies.
-        engine::Director::destroyInstance();
-    }
+    auto application = std::make_unique<DesktopApp>(options->startScreen);
+    int code = application->run(desktop, options->frames);
+    if (code != 0 && !backend.window())
+        std::cerr << kProgram << ": no window opens here; --offscreen draws without one\n";
+    if (code == 0 && !options->screenshotPath.empty() && !writeScreenshot(backend.readFrame(), options->screenshotPath))
+        code = 1;
+    // The application goes while the director exists (it may hold screens through their requests);
+    // then the scene and its textures, while the backend can still free their copies.
+    application.reset();
+    engine::Director::destroyInstance();
     backend.close();
     return code;
 }

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongCase{{"--frames", "12x"}, "--frames wants a whole number above 0, not '12x'"},
                       WrongCase{{"--offscreen=yes"}, "unknown option --offscreen=yes"},
                       WrongCase{{"level7"}, "unexpected argument 'level7'"},
+                      WrongCase{{"--start-screen", "settings"},
+                                "--start-screen wants loading, home, packs, grid or play, not 'settings'"},
                       WrongCase{{"--offscreen", "extra", "--autoplay"}, "unexpected argument 'extra'"}));
 
 TEST(DesktopOptionsTest, ParsingTwiceStartsAfresh) {

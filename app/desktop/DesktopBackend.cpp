@@ -1,0 +1,46 @@
+#include "app/desktop/DesktopBackend.h"
+
+#include "engine/scene/Director.h"
+#include "engine/sdl/SdlBackend.h"
+
+DesktopBackend::DesktopBackend(engine::SdlBackend& sdl, bool autoplay) : sdl_(sdl) {
+    if (autoplay) autoplayer_.emplace();
+}
+
+bool DesktopBackend::open(const std::string& title, engine::Size designSize) { return sdl_.open(title, designSize); }
+
+void DesktopBackend::close() { sdl_.close(); }
+
+void DesktopBackend::pollInput(std::vector<engine::InputEvent>& out) {
+    sdl_.pollInput(out);
+    if (!autoplayer_) return;
+    if (gesture_.empty()) {
+        engine::Director* director = engine::Director::getInstance();
+        for (const engine::InputEvent& event : autoplayer_->nextGesture(director->getRunningScene(), director->getDeltaTime()))
+            gesture_.push_back(event);
+    }
+    if (gesture_.empty()) return;
+    out.push_back(gesture_.front());
+    gesture_.pop_front();
+}
+
+double DesktopBackend::now() { return sdl_.isOffscreen() ? clock_ : sdl_.now(); }
+
+void DesktopBackend::waitForNextFrame(double frameStart, double interval) {
+    if (sdl_.isOffscreen())
+        clock_ += interval;
+    else
+        sdl_.waitForNextFrame(frameStart, interval);
+}
+
+void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) { sdl_.drawFrame(commands); }
+
+void DesktopBackend::releaseTexture(const engine::Texture2D& texture) { sdl_.releaseTexture(texture); }
+
+engine::Image DesktopBackend::readFrame() { return sdl_.readFrame(); }
+
+engine::AudioDevice& DesktopBackend::audio() { return sdl_.audio(); }
+
+void DesktopBackend::showMessageBox(const std::string& title, const std::string& message) {
+    sdl_.showMessageBox(title, message);
+}
