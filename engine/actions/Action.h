@@ -4,6 +4,7 @@
 // in the next frame, and one of duration d finishes on the first frame at which the summed
 // frame times reach d (at 60 frames per second a 0.2 s move ends on the 12th frame).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,6 +30,13 @@ public:
     Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
+
+private:
+    friend class ActionManager;
+    friend class Node;
+    // The frame (counted from 1) during which the action was started, or 0 when it was started
+    // between frames; an action takes its first step in the frame after the one that started it.
+    uint64_t startedInFrame_ = 0;
 
 protected:
     Node* target_ = nullptr;

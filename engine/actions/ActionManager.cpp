@@ -32,7 +32,7 @@ void ActionManager::compact() {
     holes_ = 0;
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(float dt, uint64_t frame) {
     compact();
     // Nodes listed during this update start stepping next frame.
     const size_t count = targets_.size();
@@ -45,7 +45,7 @@ void ActionManager::update(float dt) {
         const size_t actionCount = node->actions_.size();
         for (size_t a = 0; a < actionCount && a < node->actions_.size(); ++a) {
             Action* action = node->actions_[a].get();
-            if (!action->getTarget()) continue;
+            if (!action->getTarget() || action->startedInFrame_ == frame) continue;
             action->step(dt);
             if (action->getTarget() && action->isDone()) action->stop();
         }

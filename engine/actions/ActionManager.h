@@ -1,6 +1,7 @@
 // Steps the actions of every node that has some, once per frame.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -13,8 +14,9 @@ public:
     void addTarget(Node* node);
     // Forgets a node (its destruction does it).
     void removeTarget(Node* node);
-    // Steps every action of every running node by `dt`; finished actions are stopped and dropped.
-    void update(float dt);
+    // Steps every action of every running node by `dt` in frame `frame` (counted from 1), except
+    // those started during that same frame; finished actions are stopped and dropped.
+    void update(float dt, uint64_t frame);
     // Nodes listed as having actions.
     size_t targetCount() const { return targets_.size() - holes_; }
 

@@ -163,10 +163,11 @@ void Director::mainLoop() {
     lastFrameTime_ = now;
     deltaTime_ = static_cast<float>(std::clamp(frameTime, 0.0, kMaxFrameTime));
 
+    frameInProgress_ = totalFrames_ + 1;
     processInput();
     swapPendingScene();
     if (!animationStopped_) {
-        actionManager_->update(deltaTime_);
+        actionManager_->update(deltaTime_, frameInProgress_);
         scheduler_->update(deltaTime_);
         swapPendingScene();
         scheduler_->runFunctionsFromOtherThreads();
@@ -175,6 +176,7 @@ void Director::mainLoop() {
         ++totalFrames_;
     }
     AutoreleasePool::current().drain();
+    frameInProgress_ = 0;
 }
 
 }  // namespace engine

@@ -66,6 +66,8 @@ public:
     void mainLoop();
     // Frames run so far.
     uint64_t getTotalFrames() const { return totalFrames_; }
+    // While a frame runs: its number, counted from 1; between frames: 0.
+    uint64_t getFrameInProgress() const { return frameInProgress_; }
     // The time the current frame advances the game by: the real frame time, capped at 1/30 s.
     float getDeltaTime() const { return deltaTime_; }
 
@@ -96,6 +98,7 @@ private:
     double lastFrameTime_ = -1;
     float deltaTime_ = 0;
     uint64_t totalFrames_ = 0;
+    uint64_t frameInProgress_ = 0;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

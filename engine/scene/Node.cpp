@@ -224,6 +224,7 @@ Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
     actions_.emplace_back(action);
     action->startWithTarget(this);
+    action->startedInFrame_ = Director::getInstance()->getFrameInProgress();
     if (!inActionManager_) Director::getInstance()->getActionManager()->addTarget(this);
     return action;
 }

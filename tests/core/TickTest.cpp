@@ -63,9 +63,9 @@ TEST_F(TickTest, ALastMoveThatLeavesTilesLosesAndNoMoveIsPossibleMeanwhile) {
     EXPECT_EQ(boardRows().substr(0, 15), "2100000/3000000");
 }
 
-// The grace timer only runs on frames in which no tile animates. An exchange takes 15 frames, the
-// first of them the frame of the drag itself: it puts the end off by the other 14, compared with a
-// move that moves nothing.
+// The grace timer only runs on frames in which no tile animates. An exchange takes the 15 frames
+// after the frame of the drag: it puts the end off by those 15, compared with a move that moves
+// nothing.
 TEST_F(TickTest, TheGraceTimerCountsIdleFramesOnly) {
     ASSERT_NE(startLayout("1200000/3000000", 1), nullptr);
     settle();
@@ -74,7 +74,7 @@ TEST_F(TickTest, TheGraceTimerCountsIdleFramesOnly) {
     settle();
     const int exchanged = framesFromMoveToEnd(0, 0, 0, 1);
     ASSERT_GE(wasted, 30);
-    EXPECT_EQ(exchanged - wasted, 14);
+    EXPECT_EQ(exchanged - wasted, 15);
 }
 
 // Up from (2, 2): column 2 becomes 1, 1, 1, 2; the run goes, the 2 falls beside the two others.
@@ -105,15 +105,15 @@ TEST_F(TickTest, FallsLast800UnitsASecond) {
     driver().touchMove(centre(4, 1));
     SushiSprite* slid = layer()->board[4 * 7 + 1];
     ASSERT_NE(slid, nullptr);
-    // The slide's 15 frames start with the frame of the drag; the frame that finds it ended starts
-    // the fall of four rows (0.345 s).
+    // The slide takes the 15 frames after the frame of the drag; the frame that finds it ended
+    // starts the fall of four rows (0.345 s).
     int frames = 0;
     while (layer()->board[1] != slid && frames < 60) {
         driver().advanceFrames(1);
         ++frames;
     }
     ASSERT_EQ(layer()->board[1], slid) << "the tile's new cell is taken when the fall starts";
-    EXPECT_EQ(frames, 14);
+    EXPECT_EQ(frames, 15);
     int falling = 0;
     while (slid->getPosition() != centre(0, 1) && falling < 60) {
         driver().advanceFrames(1);

@@ -5,6 +5,8 @@
 #include "CoreFixtures.h"
 #include "engine/actions/Action.h"
 #include "engine/headless/TestDriver.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -197,6 +199,39 @@ TEST_F(ActionTimingTest, ActionStartedByACallbackBeginsNextFrame) {
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
     EXPECT_EQ(framesUntilIdle(), 6);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Whatever phase of a frame starts an action (input, timers, callbacks, or between frames),
+// the action takes its first step in the next frame, so its length in frames never depends on who
+// started it.
+TEST_F(ActionTimingTest, ActionsStartedByInputAndByTimersEndOnTheSameFrameCount) {
+    Node* touched = Node::create();
+    scene->addChild(touched);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [touched](Touch*, Event*) {
+        touched->runAction(MoveTo::create(0.2f, Vec2(120, 0)));
+        return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, touched);
+    node->setPosition(0, 0);
+    node->scheduleOnce([this](float) { node->runAction(MoveTo::create(0.2f, Vec2(120, 0))); }, 0, "start");
+
+    driver.touchDown(Vec2(1, 1));  // the frame in which both start
+    EXPECT_EQ(touched->getPosition(), Vec2(0, 0)) << "no step in the frame that started it";
+    driver.advanceFrames(11);
+    EXPECT_EQ(touched->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    driver.advanceFrames(1);
+    EXPECT_EQ(touched->getPosition(), Vec2(120, 0));
+    EXPECT_EQ(node->getPosition(), Vec2(120, 0));
+    EXPECT_EQ(touched->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
 }  // namespace
