@@ -9,12 +9,11 @@ public:
     ~DailyItem() override = default;
 
     // A row for `day` (1 to 4) paying `count` hints, today's when `current`; autoreleased, or
-    // nullptr when the layer's set-up fails or one of its pictures cannot be made.
+    // nullptr when the layer's set-up fails or a picture does not load.
     static DailyItem* createDailyItem(int day, int count, bool current);
 
 private:
-    // Keeps the row's fields and adds its pictures, count and day button; false when a picture
-    // cannot be made.
+    // Keeps the fields, adds pictures, count and day button; false when a picture does not load.
     bool build(int day, int count, bool current);
 
     bool isCurrent = false;

@@ -9,7 +9,6 @@ class Label;
 
 class PlayLabel {
 public:
-    // A TrueType label of `text` at `fontSize` in the play screen's style; nullptr when the engine
-    // cannot make it.
+    // A TrueType label of `text` at `fontSize` in this style; nullptr when the engine cannot make it.
     static engine::Label* create(const std::string& text, float fontSize);
 };

@@ -35,16 +35,14 @@ public:
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // A scene holding a new grid: with `fromPack`, `level` is a pack's first level and the grid
-    // opens on its first page; otherwise it shows the pack of `level`, on the page that holds it.
-    // nullptr when the grid's set-up fails.
+    // opens on its first page; otherwise it shows the pack of `level`, on the page that holds it;
+    // nullptr when the set-up fails.
     static engine::Scene* createScene(int level, bool fromPack);
     // The grid alone, set up and autoreleased, or nullptr when set-up fails.
     static LevelLayer* createLevel(int level, bool fromPack);
-    // Set-up: background, title, shelves, the menus and the drag listener; false when the layer or
-    // one of its pictures cannot be made.
+    // Set-up: background, title, shelves, menus and drag listener; false when a picture does not load.
     bool initWithLevel(int level, bool fromPack);
-    // Builds the sliding menu of numbers, the back button and the page dots; false when a picture
-    // cannot be made.
+    // Builds the sliding numbers, the back button and the dots; false when a picture does not load.
     bool CreateMenu(int level, bool fromPack);
     // An open number: starts its level (the button's tag) on the play screen.
     void onItemClicked(engine::Ref* button);

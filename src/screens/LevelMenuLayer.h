@@ -19,8 +19,7 @@ public:
     ~LevelMenuLayer() override;
     // Removes every child with clean-up, then leaves as any layer.
     void onExit() override;
-    // Set-up: the page view of packs, title, back button, dots, and the banner ad requested; false
-    // when the layer or one of its pictures cannot be made.
+    // Set-up: packs, title, back button, dots and the banner ad; false when a picture does not load.
     bool init() override;
     // The back key returns to the home screen.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
