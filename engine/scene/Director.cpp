@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/textures/TextureCache.h"
 
 namespace engine {
 
@@ -89,6 +90,8 @@ void Director::swapPendingScene() {
         }
         runningScene_ = next;
         old.reset();
+        // Pictures that only the old screen showed need not stay in memory.
+        TextureCache::getInstance()->removeUnusedTextures();
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }

@@ -57,4 +57,8 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     void removeTexture(Texture2D* texture);
     // Drops every texture of the cache.
     void removeAll();
+    // Drops the textures that nothing but the cache holds (a sprite or a sprite frame keeps its own).
+    void removeUnusedTextures();
 
 private:
     std::map<std::string, RefPtr<Texture2D>> textures_;

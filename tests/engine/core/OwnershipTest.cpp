@@ -91,3 +91,47 @@ TEST_F(OwnershipTest, RemovingChildrenRunsExitHooksOfRunningNodesOnly) {
 
 }  // namespace
 }  // namespace engine
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/TextureCache.h"
+
+namespace engine {
+namespace {
+
+std::string writePicture(const std::string& name) {
+    Image image;
+    image.width = image.height = 4;
+    image.pixels.assign(4 * 4 * 4, 255);
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::vector<uint8_t> png = encodePng(image);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    return path;
+}
+
+TEST_F(OwnershipTest, ReplacingTheSceneDropsPicturesOnlyTheOldSceneShowed) {
+    const std::string onlyOld = writePicture("zorvanta-only-old.png");
+    const std::string shared = writePicture("zorvanta-shared.png");
+    Scene* first = Scene::create();
+    first->addChild(Sprite::create(onlyOld));
+    first->addChild(Sprite::create(shared));
+    driver.runScene(first);
+
+    Scene* second = Scene::create();
+    second->addChild(Sprite::create(shared));
+    Director::getInstance()->replaceScene(second);
+    driver.advanceFrames(1);
+
+    TextureCache* cache = TextureCache::getInstance();
+    EXPECT_EQ(cache->getTextureForKey(onlyOld), nullptr);
+    EXPECT_NE(cache->getTextureForKey(shared), nullptr);
+    cache->removeAll();
+    std::remove(onlyOld.c_str());
+    std::remove(shared.c_str());
+}
+
+}  // namespace
+}  // namespace engine

@@ -130,3 +130,22 @@ TEST_F(TextureCacheTest, AnEmptyPictureMakesNoTexture) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TextureCacheTest, UnusedTexturesGoWhileHeldOnesStay) {
+    RefPtr<Texture2D> held(cache_->addImage("pattern.png"));
+    Texture2D* unused = cache_->addImage("photo.jpg");
+    ASSERT_TRUE(held && unused);
+    const uint64_t unusedId = unused->getId();
+    AutoreleasePool::current().drain();
+
+    cache_->removeUnusedTextures();
+    EXPECT_EQ(cache_->getTextureForKey("photo.jpg"), nullptr);
+    EXPECT_EQ(destroyed_, std::vector<uint64_t>{unusedId});
+    EXPECT_EQ(cache_->getTextureForKey("pattern.png"), held.get()) << "a texture something holds stays cached";
+}
+
+}  // namespace
+}  // namespace engine
