@@ -85,6 +85,9 @@ void PlayLayer::reset() {
     isNeedFill = false;
     isAnimating = true;
     isBoardSettled = false;
+    // The new tiles drop into their cells during the next frame; touches wait until the tick
+    // finds them landed, so a finger cannot pick a tile on its way down.
+    isTouchEnabled = false;
 }
 
 void PlayLayer::loadLevel(int level) {

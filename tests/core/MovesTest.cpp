@@ -36,6 +36,9 @@ TEST_F(MovesTest, RefusedDragsLeaveNoTrace) {
         {"a touch that began on an empty cell", "1200000", 2, false, nullptr, centre(0, 2), centre(0, 1), 0},
         {"a touch that began below the board", "1200000", 2, false, nullptr, {33, 120}, centre(0, 0), 0},
         {"while tiles move", "1200000/3400000", 2, false, [this] { drag(0, 0, 0, 1); }, centre(1, 0), centre(1, 1), 0},
+        // The restarted tiles are still half a window above their cells in the next frame.
+        {"while the tiles of a restarted level drop in", "1200000", 2, false, [this] { layer()->initMatrix(7, "1200000", 2); },
+         centre(0, 0) + Vec2(0, 400), centre(0, 1), 0},
         {"before the finger of the last move is lifted", "1200000/3400000", 2, false,
          [this] {
              driver().touchDown(centre(0, 0));
