@@ -152,6 +152,57 @@ TEST_F(HintsTest, TheTutorialHandLoopsThroughTheLevelWhateverThePlayerDoes) {
     EXPECT_FALSE(layer()->isHelpOn);
 }
 
+// The tutorial of levels 1 to 6 and a hint step loop the hand alike: 1.0 s to the destination,
+// 0.2 s fading out, 0.2 s waiting, 0.2 s back to the start, 0.1 s fading in.
+TEST_F(HintsTest, TheHandLoopsWithTheSameStepsForTheTutorialAndAHint) {
+    const struct {
+        const char* name;
+        int level;
+        const char* help;
+        Vec2 from, to;
+    } cases[] = {
+        {"the tutorial of level 2", 2, "", centre(1, 3), centre(1, 2)},
+        {"a hint step of level 10", 10, "1050", centre(0, 1), centre(0, 5)},
+    };
+    // Each moment lies inside one step of the loop, so a step of the wrong length shows.
+    const struct {
+        int frame;  // frames since the hand was placed
+        float along;  // how far from `from` to `to`, 0 to 1
+        int lowestOpacity, highestOpacity;
+    } moments[] = {
+        {30, 0.5f, 255, 255},  {66, 1.0f, 100, 155}, {78, 1.0f, 0, 0},     {90, 0.5f, 0, 0},
+        {99, 0.0f, 100, 155},  {105, 0.05f, 255, 255}, {150, 0.8f, 255, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.help) writeHelp(c.level, c.help);
+        ASSERT_NE(startLevel(c.level), nullptr);
+        if (*c.help) {
+            buyHint();
+            ASSERT_TRUE(advanceUntilHandShown());
+        } else {
+            layer()->initMatrix(c.level);
+        }
+        engine::Sprite* hand = layer()->handSprite;
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->getParent(), layer()->boardNode);
+        EXPECT_EQ(hand->getLocalZOrder(), 10) << "above the tiles";
+        EXPECT_EQ(hand->getPosition(), c.from);
+        int frame = 0;
+        for (const auto& m : moments) {
+            SCOPED_TRACE("frame " + std::to_string(m.frame));
+            driver().advanceFrames(m.frame - frame);
+            frame = m.frame;
+            const Vec2 expected = c.from + (c.to - c.from) * m.along;
+            EXPECT_NEAR(hand->getPosition().x, expected.x, 0.01f);
+            EXPECT_NEAR(hand->getPosition().y, expected.y, 0.01f);
+            EXPECT_GE(hand->getOpacity(), m.lowestOpacity);
+            EXPECT_LE(hand->getOpacity(), m.highestOpacity);
+            EXPECT_TRUE(hand->isVisible());
+        }
+    }
+}
+
 // Nothing of a board that is still falling or exploding may reach the board that replaces it.
 TEST_F(HintsTest, ARestartInTheMiddleOfARemovalOrAFallStartsACleanBoard) {
     const struct {
