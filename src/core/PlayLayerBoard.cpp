@@ -15,11 +15,8 @@
 
 namespace {
 
-constexpr float kTileSize = 68;
-constexpr float kCellPitch = kTileSize + 1;
 constexpr float kDropDuration = 0.01f;
 constexpr int kHandDepth = 10;
-constexpr int kLastTutorialLevel = 6;
 
 }  // namespace
 
@@ -31,35 +28,6 @@ void PlayLayer::initMatrix(int level) {
 
 void PlayLayer::initMatrix(int level, const std::string& layout, int moveLimit) {
     startLevel(std::clamp(level, 1, kLevelCount), layout, moveLimit);
-}
-
-void PlayLayer::startLevel(int level, const std::string& layout, int moveLimit) {
-    reset();
-    NativeUtils::hideAd();
-    currentLevel = level;
-    char text[16];
-    std::snprintf(text, sizeof text, "Lv:%d", level);
-    levelLabel->setString(text);
-    levelCells.clear();
-    loadLayout(layout);
-    loadHelp(level);
-    numberMovesLeft = moveLimit;
-    createNumberLeft(numberMovesLeft);
-    for (int row = 0; row < boardHeight; ++row) {
-        for (int col = 0; col < boardWidth; ++col) {
-            const size_t cell = static_cast<size_t>(row * boardWidth + col);
-            const int kind = cell < levelCells.size() ? levelCells[cell] : 0;
-            if (kind > 0) ++numberTilesLeft;
-            createAndDropSushi(row, col, kind);
-        }
-    }
-    handSprite = engine::Sprite::createWithSpriteFrameName("left.png");
-    if (!handSprite) return;
-    boardNode->addChild(handSprite, kHandDepth);
-    if (level > kLastTutorialLevel)
-        handSprite->setVisible(false);
-    else
-        runLevelTutorial(level);
 }
 
 void PlayLayer::reset() {
@@ -90,15 +58,7 @@ void PlayLayer::reset() {
     isTouchEnabled = false;
 }
 
-void PlayLayer::loadLevel(int level) {
-    levelCells.clear();
-    loadLayout(levelLayouts[std::clamp(level, 1, kLevelCount) - 1]);
-}
-
-void PlayLayer::loadLayout(const std::string& layout) {
-    for (const std::string& segment : MyUtils::split(layout, '/'))
-        for (char c : segment) levelCells.push_back(c - '0');
-}
+void PlayLayer::loadLevel(int level) { loadLayout(levelLayouts[std::clamp(level, 1, kLevelCount) - 1]); }
 
 void PlayLayer::createAndDropSushi(int row, int col, int kind) {
     SushiSprite*& cell = board[static_cast<size_t>(row * boardWidth + col)];
@@ -107,7 +67,7 @@ void PlayLayer::createAndDropSushi(int row, int col, int kind) {
     SushiSprite* sushi = SushiSprite::create(row, col, kind);
     if (!sushi) return;
     const engine::Size picture = sushi->getContentSize();
-    sushi->setScale(kTileSize / picture.width, kTileSize / picture.height);
+    sushi->setScale(static_cast<float>(kTileSize) / picture.width, static_cast<float>(kTileSize) / picture.height);
     const engine::Vec2 target = positionOfItem(row, col);
     const float raise = engine::Director::getInstance()->getWinSize().height / 2;
     sushi->setPosition(target.x, target.y + raise);
@@ -117,7 +77,9 @@ void PlayLayer::createAndDropSushi(int row, int col, int kind) {
 }
 
 engine::Vec2 PlayLayer::positionOfItem(int row, int col) const {
-    return {boardOriginX + kCellPitch * col + kTileSize / 2, boardOriginY + kCellPitch * row + kTileSize / 2};
+    constexpr float pitch = kTileSize + 1;
+    constexpr float half = kTileSize / 2.0f;
+    return {boardOriginX + pitch * col + half, boardOriginY + pitch * row + half};
 }
 
 SushiSprite* PlayLayer::sushiOfPoint(const engine::Vec2& point) const {
@@ -132,6 +94,52 @@ SushiSprite* PlayLayer::sushiOfPoint(const engine::Vec2& point) const {
 }
 
 bool PlayLayer::isBoardAtRest() const { return isBoardSettled && !isNeedFill && isTouchEnabled && !anyTileAnimating(); }
+
+std::string PlayLayer::boardRows() const {
+    std::string rows;
+    for (int row = 0; row < boardHeight; ++row) {
+        if (row > 0) rows += '/';
+        for (int col = 0; col < boardWidth; ++col) {
+            const SushiSprite* sushi = board[static_cast<size_t>(row * boardWidth + col)];
+            rows += static_cast<char>('0' + (sushi ? sushi->getImgIndex() + 1 : 0));
+        }
+    }
+    return rows;
+}
+
+void PlayLayer::startLevel(int level, const std::string& layout, int moveLimit) {
+    reset();
+    NativeUtils::hideAd();
+    currentLevel = level;
+    char text[16];
+    std::snprintf(text, sizeof text, "Lv:%d", level);
+    levelLabel->setString(text);
+    loadLayout(layout);
+    loadHelp(level);
+    numberMovesLeft = moveLimit;
+    createNumberLeft(numberMovesLeft);
+    for (int row = 0; row < boardHeight; ++row) {
+        for (int col = 0; col < boardWidth; ++col) {
+            const size_t cell = static_cast<size_t>(row * boardWidth + col);
+            const int kind = cell < levelCells.size() ? levelCells[cell] : 0;
+            if (kind > 0) ++numberTilesLeft;
+            createAndDropSushi(row, col, kind);
+        }
+    }
+    handSprite = engine::Sprite::createWithSpriteFrameName("left.png");
+    if (!handSprite) return;
+    boardNode->addChild(handSprite, kHandDepth);
+    if (level > kLastTutorialLevel)
+        handSprite->setVisible(false);
+    else
+        runLevelTutorial(level);
+}
+
+void PlayLayer::loadLayout(const std::string& layout) {
+    levelCells.clear();
+    for (const std::string& segment : MyUtils::split(layout, '/'))
+        for (char c : segment) levelCells.push_back(c - '0');
+}
 
 bool PlayLayer::anyTileAnimating() const {
     return std::any_of(board.begin(), board.end(), [](const SushiSprite* sushi) { return sushi && sushi->getNumberOfRunningActions() > 0; });

@@ -19,24 +19,14 @@ constexpr float kParticleScale = 0.3f;
 
 void PlayLayer::getColChain(const std::vector<SushiSprite*>& cells, SushiSprite* sushi, std::vector<SushiSprite*>& chain) const {
     chain.push_back(sushi);
-    const int row = sushi->getRow();
-    const auto matches = [&](int col) {
-        SushiSprite* neighbour = cells[static_cast<size_t>(row * boardWidth + col)];
-        return neighbour && neighbour->getImgIndex() == sushi->getImgIndex() && !neighbour->getIgnoreCheck();
-    };
-    for (int col = sushi->getCol() - 1; col >= 0 && matches(col); --col) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
-    for (int col = sushi->getCol() + 1; col < boardWidth && matches(col); ++col) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
+    appendRun(cells, sushi, 0, -1, chain);
+    appendRun(cells, sushi, 0, 1, chain);
 }
 
 void PlayLayer::getRowChain(const std::vector<SushiSprite*>& cells, SushiSprite* sushi, std::vector<SushiSprite*>& chain) const {
     chain.push_back(sushi);
-    const int col = sushi->getCol();
-    const auto matches = [&](int row) {
-        SushiSprite* neighbour = cells[static_cast<size_t>(row * boardWidth + col)];
-        return neighbour && neighbour->getImgIndex() == sushi->getImgIndex() && !neighbour->getIgnoreCheck();
-    };
-    for (int row = sushi->getRow() - 1; row >= 0 && matches(row); --row) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
-    for (int row = sushi->getRow() + 1; row < boardHeight && matches(row); ++row) chain.push_back(cells[static_cast<size_t>(row * boardWidth + col)]);
+    appendRun(cells, sushi, -1, 0, chain);
+    appendRun(cells, sushi, 1, 0, chain);
 }
 
 void PlayLayer::markRemove(SushiSprite* sushi) {
@@ -100,4 +90,14 @@ void PlayLayer::actionEndCallback(engine::Node* node) {
     board[static_cast<size_t>(sushi->getRow() * boardWidth + sushi->getCol())] = nullptr;
     sushi->removeFromParent();
     --numberTilesLeft;
+}
+
+void PlayLayer::appendRun(const std::vector<SushiSprite*>& cells, const SushiSprite* sushi, int rowStep, int colStep,
+                          std::vector<SushiSprite*>& chain) const {
+    for (int row = sushi->getRow() + rowStep, col = sushi->getCol() + colStep;
+         row >= 0 && row < boardHeight && col >= 0 && col < boardWidth; row += rowStep, col += colStep) {
+        SushiSprite* neighbour = cells[static_cast<size_t>(row * boardWidth + col)];
+        if (!neighbour || neighbour->getImgIndex() != sushi->getImgIndex() || neighbour->getIgnoreCheck()) return;
+        chain.push_back(neighbour);
+    }
 }

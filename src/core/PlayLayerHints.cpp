@@ -16,7 +16,6 @@ int tutorialCol2 = 0;
 
 namespace {
 
-constexpr size_t kHintStepSize = 4;
 constexpr int kDivisorOfTutorialCells = 7;
 
 }  // namespace

@@ -9,7 +9,6 @@ float delaTime = 0.5f;
 namespace {
 
 constexpr float kFallPause = 0.01f;
-constexpr size_t kHintStepSize = 4;
 
 }  // namespace
 

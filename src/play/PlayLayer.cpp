@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/MyUtils.h"
-#include "core/SushiSprite.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/menus/Menu.h"
@@ -13,6 +12,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "host/NativeUtils.h"
+#include "play/PlayLabel.h"
 #include "screens/CustomMenuSprite.h"
 #include "screens/SoundManager.h"
 #include "settings/StageManager.h"
@@ -21,22 +21,10 @@ int numDaily = 0;
 
 namespace {
 
-constexpr const char* kFont = "Cookies.ttf";
-const engine::Color4B kOutline(106, 162, 171, 255);
-constexpr int kOutlineWidth = 2;
+// The board's origin is worked out for the 480-unit design width, whatever the window.
 constexpr int kDesignWidth = 480;
-constexpr int kTileSize = 68;
 constexpr int kLevelLabelDepth = 10;
-constexpr int kLastTutorialLevel = 6;
 constexpr int kMostHintsForDailyReward = 19;
-
-engine::Label* hudLabel(const std::string& text, float size) {
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
-    if (!label) return nullptr;
-    label->setTextColor(engine::Color4B::WHITE);
-    label->enableOutline(kOutline, kOutlineWidth);
-    return label;
-}
 
 std::string number(int value) {
     char text[16];
@@ -85,7 +73,7 @@ bool PlayLayer::init() {
 
     hintCount = StageManager::getCurentHint();
 
-    levelLabel = hudLabel("LV:00", 32);
+    levelLabel = PlayLabel::create("LV:00", 32);
     if (!levelLabel) return false;
     levelLabel->setAnchorPoint(engine::Vec2::ZERO);
     levelLabel->setPosition(0, window.height - 130);
@@ -103,7 +91,7 @@ bool PlayLayer::init() {
     hintButton->setAnchorPoint(engine::Vec2::ZERO);
     hintButton->setPosition(window.width - backSize.width - 20, window.height - backSize.height - 8);
 
-    hintLabel = hudLabel("", 20);
+    hintLabel = PlayLabel::create("", 20);
     if (!hintLabel) return false;
     hintLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     hintLabel->setPosition(hintButton->getContentSize().width - 10, 20);
@@ -155,7 +143,7 @@ bool PlayLayer::init() {
 
 void PlayLayer::createNumberLeft(int count) {
     movesShown = count;
-    movesLabel = hudLabel(number(count), 50);
+    movesLabel = PlayLabel::create(number(count), 50);
     const engine::Size panel = movesPanel->getContentSize();
     movesLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     movesLabel->setPosition(panel.width / 2, panel.height / 2 - 10);

@@ -3,6 +3,7 @@
 // The board half of the class lives in src/core (PlayLayerBoard, PlayLayerMoves, PlayLayerChains,
 // PlayLayerTick, PlayLayerHints); the screen half in src/play (PlayLayer, PlayLayerEndGame).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ public:
     // --- For tools and tests -----------------------------------------------------------------
     // True when no tile animates, no gravity or chain pass is pending and touches are accepted.
     bool isBoardAtRest() const;
+    // The board as nine rows of seven kinds (0 for an empty cell), bottom row first, '/' between.
+    std::string boardRows() const;
 
     // The screen's state. Written only by the screen itself; tools and tests read it.
     engine::Node* boardNode = nullptr;
@@ -154,16 +157,27 @@ public:
     int32_t hintCount = 0;
 
 private:
+    // Drawn size of a tile; cells repeat every kTileSize + 1 units.
+    static constexpr int kTileSize = 68;
+    // Levels 1 to this one show the tutorial hand and take no hints.
+    static constexpr int kLastTutorialLevel = 6;
+    // Values of helpMoves that make one hint step.
+    static constexpr size_t kHintStepSize = 4;
+
     // Steps of initMatrix from the layout on.
     void startLevel(int level, const std::string& layout, int moveLimit);
-    // Appends the cells of a layout string to levelCells.
+    // Fills levelCells with the cells of a layout string.
     void loadLayout(const std::string& layout);
+    // True when some tile on the board still runs an animation.
+    bool anyTileAnimating() const;
+    // Appends the tiles next to `sushi` that match it, walking by (rowStep, colStep) from it until
+    // an empty cell, another kind, an ignored tile or the board's edge.
+    void appendRun(const std::vector<SushiSprite*>& cells, const SushiSprite* sushi, int rowStep, int colStep,
+                   std::vector<SushiSprite*>& chain) const;
     // Starts the looping demonstration of the tutorial move of `level` (1 to 6).
     void runLevelTutorial(int level);
     // Places the hand at `from` and loops it to `to` and back, fading.
     void loopHand(const engine::Vec2& from, const engine::Vec2& to);
-    // True when some tile on the board still runs an animation.
-    bool anyTileAnimating() const;
     // Sets the hint count's text: the count, or nothing at 0 hints.
     void refreshHintLabel();
 

@@ -118,17 +118,7 @@ protected:
     }
 
     // The board as nine rows of seven kinds (0 for empty), bottom row first, separated by '/'.
-    std::string boardRows() const {
-        std::string rows;
-        for (int row = 0; row < 9; ++row) {
-            if (row > 0) rows += '/';
-            for (int col = 0; col < 7; ++col) {
-                const SushiSprite* sushi = layer_->board[static_cast<size_t>(row * 7 + col)];
-                rows += static_cast<char>('0' + (sushi ? sushi->getImgIndex() + 1 : 0));
-            }
-        }
-        return rows;
-    }
+    std::string boardRows() const { return layer_->boardRows(); }
 
     // Every tile of the board knows its cell and sits at the cell's centre, drawn 68 x 68.
     void expectTilesInPlace() const {

@@ -9,7 +9,6 @@
 #include "core/GameClock.h"
 #include "core/LevelTables.h"
 #include "core/MyUtils.h"
-#include "core/SushiSprite.h"
 #include "engine/base/FileUtils.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/menus/Menu.h"
@@ -116,7 +115,7 @@ ReplayOutcome LevelReplay::play(const std::vector<BoardMove>& moves) {
     if (layer_->isGameOver) outcome.result = layer_->numberTilesLeft <= 0 ? ReplayOutcome::Result::Won : ReplayOutcome::Result::Lost;
     outcome.tilesLeft = layer_->numberTilesLeft;
     outcome.movesLeft = layer_->numberMovesLeft;
-    outcome.board = boardRows();
+    outcome.board = layer_->boardRows();
     return outcome;
 }
 
@@ -128,16 +127,4 @@ bool LevelReplay::isUnderHudButton(float x, float y) const {
     for (const engine::Node* button : layer_->hudMenu->getChildren())
         if (button->getBoundingBox().containsPoint({x, y})) return true;
     return false;
-}
-
-std::string LevelReplay::boardRows() const {
-    std::string rows;
-    for (int row = 0; row < layer_->boardHeight; ++row) {
-        if (row > 0) rows += '/';
-        for (int col = 0; col < layer_->boardWidth; ++col) {
-            const SushiSprite* sushi = layer_->board[static_cast<size_t>(row * layer_->boardWidth + col)];
-            rows += static_cast<char>('0' + (sushi ? sushi->getImgIndex() + 1 : 0));
-        }
-    }
-    return rows;
 }

@@ -54,7 +54,6 @@ private:
     void waitForRest();
     // True when a touch at `point` would land on the back or the hint button.
     bool isUnderHudButton(float x, float y) const;
-    std::string boardRows() const;
 
     std::string storeDirectory_;
     std::unique_ptr<engine::TestDriver> driver_;
