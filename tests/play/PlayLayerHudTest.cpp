@@ -208,6 +208,40 @@ TEST_F(PlayLayerHudTest, TheLevelLabelIsDrawnAbovePopups) {
     EXPECT_GT(drawnAt(panel), drawnAt(layer()->movesPanel));
 }
 
+// Background below everything; board, HUD menu, moves panel, end popup and daily popup in the order
+// they were added; the level label above them all.
+TEST_F(PlayLayerHudTest, TheScreenDrawsItsPartsInTheirOrderOfAddition) {
+    forgetDailyCheck();
+    ASSERT_NE(startLevel(12), nullptr);
+    ASSERT_TRUE(layer()->dailyLayer->isVisible());
+    engine::Sprite* endPanel = engine::Sprite::createWithSpriteFrameName("bg_pop_exit.png");
+    ASSERT_NE(endPanel, nullptr);
+    layer()->endLayer->addChild(endPanel);
+    layer()->endLayer->setVisible(true);
+    driver().advanceFrames(1);
+    const auto& frame = driver().backend().lastFrame();
+    const auto drawnAt = [&](const engine::Node* node) {
+        const auto found = std::find_if(frame.begin(), frame.end(), [&](const engine::DrawCommand& command) { return command.source == node; });
+        EXPECT_NE(found, frame.end()) << "a part is not drawn";
+        return found - frame.begin();
+    };
+    const struct {
+        const char* name;
+        const engine::Node* node;
+    } parts[] = {
+        {"background", layer()->getChildren().front()},
+        {"a tile", layer()->board[2]},
+        {"the hint button", hintButton()->getChildren().front()},
+        {"the back button", backButton()->getChildren().front()},
+        {"the moves panel", layer()->movesPanel},
+        {"the end popup", endPanel},
+        {"the daily popup", layer()->dailyLayer->getChildren().front()},
+        {"the level label", layer()->levelLabel},
+    };
+    for (size_t i = 1; i < std::size(parts); ++i)
+        EXPECT_LT(drawnAt(parts[i - 1].node), drawnAt(parts[i].node)) << parts[i - 1].name << " before " << parts[i].name;
+}
+
 TEST_F(PlayLayerHudTest, LeavingTheScreenFreesEveryTile) {
     ASSERT_NE(startLevel(601), nullptr);
     driver().advanceFrames(1);
