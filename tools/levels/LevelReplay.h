@@ -32,12 +32,14 @@ public:
     // Opens a headless engine on the asset root `assetDir` with a settings store of its own in a
     // temporary folder, and sets up a play screen; see ready().
     explicit LevelReplay(const std::string& assetDir);
+    // Ends the headless engine and removes the temporary settings store.
     ~LevelReplay();
     LevelReplay(const LevelReplay&) = delete;
     LevelReplay& operator=(const LevelReplay&) = delete;
 
-    // True when the assets loaded and the play screen is up; otherwise error() says why.
+    // True when the assets loaded and the play screen is up.
     bool ready() const { return layer_ != nullptr; }
+    // Why the set-up failed, when ready() is false.
     const std::string& error() const { return error_; }
 
     // Starts catalogue level `level` (1 to 601) and plays `moves` on it.
@@ -52,7 +54,7 @@ private:
     ReplayOutcome play(const std::vector<BoardMove>& moves);
     // Runs frames until the board is at rest or the end is requested.
     void waitForRest();
-    // True when a touch at `point` would land on the back or the hint button.
+    // True when a touch at (x, y) would land on the back or the hint button.
     bool isUnderHudButton(float x, float y) const;
 
     std::string storeDirectory_;
