@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 4;
+// Pictures can come from a server: a few kilobytes of PNG may claim a size that decodes to
+// gigabytes, so anything beyond what a screen could ever show is refused before decoding.
+constexpr int kMaxSide = 4096;
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -22,6 +25,9 @@ void appendBytes(void* context, void* data, int size) {
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     int width = 0, height = 0, channelsInFile = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channelsInFile) ||
+        width > kMaxSide || height > kMaxSide)
+        return std::nullopt;
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                              &channelsInFile, kChannels);
     if (!decoded) return std::nullopt;

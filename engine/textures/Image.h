@@ -19,7 +19,8 @@ struct Image {
     const uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
-// Decodes PNG or JPEG bytes; nothing when the bytes are not such a picture.
+// Decodes PNG or JPEG bytes; nothing when the bytes are not such a picture or it is wider or
+// higher than 4096 pixels.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
 // Encodes a picture as PNG bytes.
 std::vector<uint8_t> encodePng(const Image& image);

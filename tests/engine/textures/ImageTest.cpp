@@ -92,3 +92,24 @@ TEST(Image, EncodingAPictureWithoutPixelsGivesNoBytes) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Image, PicturesBeyondWhatAScreenShowsAreRefusedBeforeDecoding) {
+    struct Case {
+        int width, height;
+        bool decodes;
+    };
+    for (const Case& c : {Case{4096, 2, true}, Case{2, 4096, true}, Case{4097, 1, false}, Case{1, 60000, false}}) {
+        Image image;
+        image.width = c.width;
+        image.height = c.height;
+        image.pixels.assign(static_cast<size_t>(c.width) * c.height * 4, 128);
+        std::optional<Image> decoded = decodeImage(encodePng(image));
+        EXPECT_EQ(decoded.has_value(), c.decodes) << c.width << " x " << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace engine
