@@ -1,6 +1,8 @@
 // The play screen around the board: furniture, level and hint texts, the moves counter, the hint
 // button, the daily check at setup and leaving the screen.
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/menus/Menu.h"
@@ -240,6 +242,29 @@ TEST_F(PlayLayerHudTest, TheScreenDrawsItsPartsInTheirOrderOfAddition) {
     };
     for (size_t i = 1; i < std::size(parts); ++i)
         EXPECT_LT(drawnAt(parts[i - 1].node), drawnAt(parts[i].node)) << parts[i - 1].name << " before " << parts[i].name;
+}
+
+// A failed set-up leaves nothing behind: no scene, and no tick or key handler of the half-built
+// screen that a later frame or the back key could reach.
+TEST_F(PlayLayerHudTest, WithoutItsPicturesTheScreenIsNotMadeAndLeavesNothingBehind) {
+    const struct {
+        const char* name;
+        std::function<void()> takeAway;
+    } cases[] = {
+        {"the background picture",
+         [] { std::filesystem::remove(engine::FileUtils::getInstance()->getAssetRoot() + "/bg_play.jpg"); }},
+        {"the atlas of the buttons and the moves panel", [] { engine::SpriteFrameCache::getInstance()->removeAll(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver().runScene(engine::Scene::create());
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        c.takeAway();
+        EXPECT_EQ(PlayLayer::createScene(12), nullptr);
+        driver().advanceFrames(2);
+        driver().pressBack();
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
+    }
 }
 
 TEST_F(PlayLayerHudTest, LeavingTheScreenFreesEveryTile) {
