@@ -2,10 +2,7 @@
 // client: a fresh director, a sandbox whose "data" folder is the writable directory, the game's
 // generated assets, short time-outs, and records of the requests sent and of the host calls.
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +22,7 @@
 
 #include "BuildSettings.h"
 #include "PromoServerProcess.h"
+#include "RefusingPort.h"
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
 #include "engine/headless/TestDriver.h"
@@ -41,26 +39,6 @@
 #include "promo/LayerAds.h"
 #include "promo/PromoConfig.h"
 #include "screens/Context.h"
-
-// A loopback port that is bound but never listens: connections to it are refused.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(fd_); }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_;
-    int port_ = 0;
-};
 
 // One request as the game's HTTP wrappers sent it.
 struct SentRequest {

@@ -21,6 +21,7 @@
 
 #include "HttpTestClient.h"
 #include "PromoServerProcess.h"
+#include "RefusingPort.h"
 
 using engine::network::HttpClient;
 using engine::network::HttpRequest;
@@ -80,26 +81,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// A loopback port that refuses connections: bound, so nobody else takes it, but not listening.
-class RefusingPort {
-public:
-    RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_;
-    int port_ = 0;
 };
 
 // Waits for promo-server, another process, to record `count` requests; false after `limit`.
