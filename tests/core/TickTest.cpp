@@ -98,7 +98,7 @@ TEST_F(TickTest, ASlidTileFallsBeforeTheChainPassLooksAtIt) {
     expectTilesInPlace();
 }
 
-TEST_F(TickTest, FallsLast800UnitsASecond) {
+TEST_F(TickTest, FallsLast800UnitsASecondAndEndInAShortPause) {
     ASSERT_NE(startLayout("1000000/2000000/3000000/4000000/5000000", 2), nullptr);
     settle();
     driver().touchDown(centre(4, 0));
@@ -120,6 +120,9 @@ TEST_F(TickTest, FallsLast800UnitsASecond) {
         ++falling;
     }
     EXPECT_EQ(falling, 21) << "4 * 69 units at 800 units a second";
+    EXPECT_GT(slid->getNumberOfRunningActions(), 0) << "a 0.01 s pause follows the fall";
+    driver().advanceFrames(1);
+    EXPECT_EQ(slid->getNumberOfRunningActions(), 0);
     driver().touchUp(centre(4, 1));
 }
 
