@@ -34,6 +34,8 @@ void PlayLayer::loadHelp(int level) {
 void PlayLayer::runTutorial(int startCol, int startRow, int endCol, int endRow) {
     if (handSprite) {
         handSprite->setVisible(true);
+        // The step before may have ended while the hand was faded out.
+        handSprite->setOpacity(255);
         loopHand(positionOfItem(startRow, startCol), positionOfItem(endRow, endCol));
     }
     isRunningTutorial = true;

@@ -106,6 +106,20 @@ TEST_F(HintsTest, ADragThatIgnoresTheSuggestionAdvancesTheReplayToo) {
     EXPECT_FALSE(isRunningTutorial);
 }
 
+// A drag while the hand has faded out ends the step; the next step's hand is seen from its start.
+TEST_F(HintsTest, TheNextStepsHandIsOpaqueWhenTheLastOneEndedFaded) {
+    writeHelp(10, "1020 5040");
+    ASSERT_NE(startLevel(10), nullptr);
+    buyHint();
+    ASSERT_TRUE(advanceUntilHandShown());
+    driver().advanceSeconds(1.3);
+    ASSERT_EQ(layer()->handSprite->getOpacity(), 0) << "between its fade-out and its way back";
+    drag(0, 1, 0, 2);
+    ASSERT_TRUE(advanceUntilHandShown());
+    EXPECT_EQ(layer()->handSprite->getOpacity(), 255);
+    EXPECT_EQ(layer()->handSprite->getPosition(), centre(0, 5));
+}
+
 TEST_F(HintsTest, HelpDigitsAreNotCheckedAgainstTheBoard) {
     writeHelp(10, "8090");
     ASSERT_NE(startLevel(10), nullptr);
