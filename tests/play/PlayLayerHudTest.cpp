@@ -24,6 +24,20 @@ protected:
         const engine::Size size = button->getContentSize();
         driver().tap(button->getPosition() + Vec2(size.width / 2, size.height / 2));
     }
+    // Puts a popup panel into the end-of-level layer and shows the layer.
+    engine::Sprite* showEndPanel() {
+        engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("bg_pop_exit.png");
+        if (!panel) return nullptr;
+        layer()->endLayer->addChild(panel);
+        layer()->endLayer->setVisible(true);
+        return panel;
+    }
+    // Where `node` drew in the last frame, counted in draw commands; -1 when it did not draw.
+    long drawIndex(const engine::Node* node) {
+        const auto& frame = driver().backend().lastFrame();
+        const auto found = std::find_if(frame.begin(), frame.end(), [&](const engine::DrawCommand& command) { return command.source == node; });
+        return found == frame.end() ? -1 : found - frame.begin();
+    }
     void expectHudStyle(const engine::Label* label, float size) const {
         EXPECT_EQ(label->getFontFile(), "Cookies.ttf");
         EXPECT_EQ(label->getFontSize(), size);
@@ -195,19 +209,14 @@ TEST_F(PlayLayerHudTest, ANewDayOpensTheDailyPopupUnlessTwentyHintsAreHeld) {
 
 TEST_F(PlayLayerHudTest, TheLevelLabelIsDrawnAbovePopups) {
     ASSERT_NE(startLevel(12), nullptr);
-    engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("bg_pop_exit.png");
+    const engine::Sprite* panel = showEndPanel();
     ASSERT_NE(panel, nullptr);
-    layer()->endLayer->addChild(panel);
-    layer()->endLayer->setVisible(true);
     driver().advanceFrames(1);
-    const auto& frame = driver().backend().lastFrame();
-    const auto drawnAt = [&](const engine::Node* node) {
-        return std::find_if(frame.begin(), frame.end(), [&](const engine::DrawCommand& command) { return command.source == node; });
-    };
-    ASSERT_NE(drawnAt(panel), frame.end());
-    ASSERT_NE(drawnAt(layer()->levelLabel), frame.end());
-    EXPECT_GT(drawnAt(layer()->levelLabel), drawnAt(panel));
-    EXPECT_GT(drawnAt(panel), drawnAt(layer()->movesPanel));
+    ASSERT_GE(drawIndex(panel), 0);
+    ASSERT_GE(drawIndex(layer()->levelLabel), 0);
+    ASSERT_GE(drawIndex(layer()->movesPanel), 0);
+    EXPECT_GT(drawIndex(layer()->levelLabel), drawIndex(panel));
+    EXPECT_GT(drawIndex(panel), drawIndex(layer()->movesPanel));
 }
 
 // Background below everything; board, HUD menu, moves panel, end popup and daily popup in the order
@@ -216,17 +225,9 @@ TEST_F(PlayLayerHudTest, TheScreenDrawsItsPartsInTheirOrderOfAddition) {
     forgetDailyCheck();
     ASSERT_NE(startLevel(12), nullptr);
     ASSERT_TRUE(layer()->dailyLayer->isVisible());
-    engine::Sprite* endPanel = engine::Sprite::createWithSpriteFrameName("bg_pop_exit.png");
+    const engine::Sprite* endPanel = showEndPanel();
     ASSERT_NE(endPanel, nullptr);
-    layer()->endLayer->addChild(endPanel);
-    layer()->endLayer->setVisible(true);
     driver().advanceFrames(1);
-    const auto& frame = driver().backend().lastFrame();
-    const auto drawnAt = [&](const engine::Node* node) {
-        const auto found = std::find_if(frame.begin(), frame.end(), [&](const engine::DrawCommand& command) { return command.source == node; });
-        EXPECT_NE(found, frame.end()) << "a part is not drawn";
-        return found - frame.begin();
-    };
     const struct {
         const char* name;
         const engine::Node* node;
@@ -240,8 +241,9 @@ TEST_F(PlayLayerHudTest, TheScreenDrawsItsPartsInTheirOrderOfAddition) {
         {"the daily popup", layer()->dailyLayer->getChildren().front()},
         {"the level label", layer()->levelLabel},
     };
+    for (const auto& part : parts) EXPECT_GE(drawIndex(part.node), 0) << part.name << " is drawn";
     for (size_t i = 1; i < std::size(parts); ++i)
-        EXPECT_LT(drawnAt(parts[i - 1].node), drawnAt(parts[i].node)) << parts[i - 1].name << " before " << parts[i].name;
+        EXPECT_LT(drawIndex(parts[i - 1].node), drawIndex(parts[i].node)) << parts[i - 1].name << " before " << parts[i].name;
 }
 
 // A failed set-up leaves nothing behind: no scene, and no tick or key handler of the half-built
