@@ -18,7 +18,6 @@ SushiSprite* SushiSprite::create(int row, int col, int kind) {
         frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(tileImages[imgIndex]);
     auto* sushi = new SushiSprite();
     if (!sushi->init(frame)) {
-        engine::logf("SushiSprite: no picture for kind %d", kind);
         delete sushi;
         return nullptr;
     }

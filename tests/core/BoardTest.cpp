@@ -42,6 +42,36 @@ TEST_F(BoardTest, TilesStartAboveTheirCellAndLandAtOnce) {
     EXPECT_EQ(sushi->getPosition(), centre(0, 3));
 }
 
+// Kinds 1 to 6 show tesk1 to tesk6; no other kind has a picture of its own, and a tile that is not
+// made writes nothing but a tile's destruction line.
+TEST_F(BoardTest, EachKindShowsItsOwnPicture) {
+    const struct {
+        int kind;
+        const char* frame;  // nullptr: no tile is made
+    } cases[] = {
+        {1, "tesk1.png"}, {2, "tesk2.png"}, {3, "tesk3.png"}, {4, "tesk4.png"}, {5, "tesk5.png"}, {6, "tesk6.png"},
+        {0, nullptr},     {-1, nullptr},    {19, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        driver().log().clear();
+        SushiSprite* sushi = SushiSprite::create(2, 5, c.kind);
+        if (!c.frame) {
+            EXPECT_EQ(sushi, nullptr);
+            for (const std::string& line : driver().log().lines()) EXPECT_EQ(line, "DEALLCOED _____________SHUSHI");
+            continue;
+        }
+        ASSERT_NE(sushi, nullptr);
+        EXPECT_EQ(sushi->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame));
+        EXPECT_EQ(sushi->getImgIndex(), c.kind - 1);
+        EXPECT_EQ(sushi->getRow(), 2);
+        EXPECT_EQ(sushi->getCol(), 5);
+        EXPECT_FALSE(sushi->getIsNeedRemove());
+        EXPECT_FALSE(sushi->getIgnoreCheck());
+        EXPECT_EQ(sushi->getDisplayMode(), 0);
+    }
+}
+
 TEST_F(BoardTest, CellCentresRepeatEvery69UnitsAndExtendBeyondTheBoard) {
     ASSERT_NE(startLevel(1), nullptr);
     const struct {
