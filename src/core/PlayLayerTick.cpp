@@ -17,8 +17,6 @@ void PlayLayer::update(float dt) {
     if (isAnimating) isAnimating = anyTileAnimating();
     if (isAnimating) return;
     isTouchEnabled = true;
-    if (isHelpOn && helpMoves.size() >= kHintStepSize && !isRunningTutorial)
-        runTutorial(helpMoves[0], helpMoves[1], helpMoves[2], helpMoves[3]);
     if (isNeedFill) {
         fillVacancies();
         isNeedFill = false;
@@ -32,6 +30,10 @@ void PlayLayer::update(float dt) {
     }
     isBoardSettled = true;
     checkAndRemoveChain();
+    // The next hint step shows once the board has settled: on a frame that starts no fall and no
+    // removal, never while tiles fall or explode.
+    if (isBoardSettled && !isGameOver && isHelpOn && helpMoves.size() >= kHintStepSize && !isRunningTutorial)
+        runTutorial(helpMoves[0], helpMoves[1], helpMoves[2], helpMoves[3]);
 }
 
 void PlayLayer::fillVacancies() {

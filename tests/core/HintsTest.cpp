@@ -106,6 +106,29 @@ TEST_F(HintsTest, ADragThatIgnoresTheSuggestionAdvancesTheReplayToo) {
     EXPECT_FALSE(isRunningTutorial);
 }
 
+// Level 13's first step (row 1, column 2 down) completes a run: the next step waits until the run
+// has exploded and what stood on it has fallen, and is never shown while a tile still moves.
+TEST_F(HintsTest, TheNextStepWaitsUntilTheRemovalAndTheFallsAreOver) {
+    writeHelp(13, "2120 1000");
+    ASSERT_NE(startLevel(13), nullptr);
+    buyHint();
+    ASSERT_TRUE(advanceUntilHandShown());
+    drag(1, 2, 0, 2);
+    int frames = 0;
+    bool sawTilesMove = false;
+    for (; frames < 240 && !handShown(); ++frames) {
+        driver().advanceFrames(1);
+        bool moving = false;
+        for (const SushiSprite* sushi : layer()->board) moving = moving || (sushi && sushi->getNumberOfRunningActions() > 0);
+        sawTilesMove = sawTilesMove || moving;
+        EXPECT_FALSE(moving && handShown()) << "a step shown while tiles move, frame " << frames;
+    }
+    ASSERT_TRUE(handShown());
+    EXPECT_TRUE(sawTilesMove);
+    EXPECT_EQ(plays("break.mp3"), 3) << "the run was removed before the step came";
+    EXPECT_EQ(layer()->handSprite->getPosition(), centre(0, 1));
+}
+
 // A drag while the hand has faded out ends the step; the next step's hand is seen from its start.
 TEST_F(HintsTest, TheNextStepsHandIsOpaqueWhenTheLastOneEndedFaded) {
     writeHelp(10, "1020 5040");
