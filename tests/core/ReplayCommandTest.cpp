@@ -1,26 +1,15 @@
 // zorvanta-levels replay: the verdicts it prints for the catalogue and for layouts, and the
 // arguments it refuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult runReplay(const std::string& arguments) {
-    const std::string command = std::string(ZORVANTA_LEVELS_TOOL) + " replay " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+ProgramRun runReplay(const std::string& arguments) {
+    return runProgram(std::string(ZORVANTA_LEVELS_TOOL) + " replay " + arguments);
 }
 
 constexpr const char* kEmpty = "0000000/0000000/0000000/0000000/0000000/0000000/0000000/0000000/0000000";
@@ -48,7 +37,7 @@ TEST(ReplayCommand, PrintsHowTheLevelEnded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const RunResult result = runReplay(c.arguments);
+        const ProgramRun result = runReplay(c.arguments);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.output, c.output + "\n");
     }
@@ -68,14 +57,14 @@ TEST(ReplayCommand, RefusesBadArgumentsWithTheUsageAndExitCode2) {
     };
     for (const char* arguments : cases) {
         SCOPED_TRACE(arguments);
-        const RunResult result = runReplay(arguments);
+        const ProgramRun result = runReplay(arguments);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.output, "");
     }
 }
 
 TEST(ReplayCommand, WithoutTheGameAssetsItFails) {
-    const RunResult result = runReplay("--level 1 --play 1020 --assets /nonexistent");
+    const ProgramRun result = runReplay("--level 1 --play 1020 --assets /nonexistent");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "");
 }

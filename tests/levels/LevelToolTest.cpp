@@ -1,26 +1,15 @@
 // The zorvanta-levels command line: outputs of solve and dump, and refused arguments.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+
+#include "RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-RunResult runTool(const std::string& arguments) {
-    const std::string command = std::string(ZORVANTA_LEVELS_TOOL) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+ProgramRun runTool(const std::string& arguments) {
+    return runProgram(std::string(ZORVANTA_LEVELS_TOOL) + " " + arguments);
 }
 
 struct SolveCase {
@@ -31,7 +20,7 @@ struct SolveCase {
 class LevelToolSolveTest : public testing::TestWithParam<SolveCase> {};
 
 TEST_P(LevelToolSolveTest, PrintsShortestSolution) {
-    const RunResult result = runTool(std::string("solve ") + GetParam().arguments);
+    const ProgramRun result = runTool(std::string("solve ") + GetParam().arguments);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, std::string(GetParam().output) + "\n");
 }
@@ -45,13 +34,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelToolSolveTest, testing::Values(
     SolveCase{"--layout 1110222 --moves 1", R"({"solvable": false, "min_moves": 0, "solution": ""})"}));
 
 TEST(LevelToolSolve, FindsFourMoveSolutionOfLastLevel) {
-    const RunResult result = runTool("solve --level 601");
+    const ProgramRun result = runTool("solve --level 601");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find(R"("solvable": true, "min_moves": 4)"), std::string::npos) << result.output;
 }
 
 TEST(LevelToolDump, ListsEveryLevelInOrder) {
-    const RunResult result = runTool("dump");
+    const ProgramRun result = runTool("dump");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output.rfind("1\t1\t0101100\n2\t1\t0001100/0001000\n", 0), 0u);
     EXPECT_NE(result.output.find("\n601\t4\t4433660/4340300/0040300/0060000/0030000/0040000\n"), std::string::npos);
@@ -61,7 +50,7 @@ TEST(LevelToolDump, ListsEveryLevelInOrder) {
 class LevelToolUsageTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(LevelToolUsageTest, RefusesWithUsage) {
-    const RunResult result = runTool(GetParam());
+    const ProgramRun result = runTool(GetParam());
     EXPECT_EQ(result.exitCode, 2) << GetParam();
     EXPECT_EQ(result.output, "") << GetParam();
 }
