@@ -20,12 +20,12 @@ Scheduler::Timer* Scheduler::find(Node* target, const std::string& key) {
 
 void Scheduler::schedule(Node* target, Callback callback, float interval, const std::string& key, bool isUpdate) {
     if (Timer* existing = find(target, key)) {
-        existing->callback = std::move(callback);
+        existing->callback = std::make_shared<const Callback>(std::move(callback));
         existing->interval = interval;
         existing->once = false;
         return;
     }
-    Timer timer{target, key, std::move(callback), interval, false, isUpdate, 0, false};
+    Timer timer{target, key, std::make_shared<const Callback>(std::move(callback)), interval, false, isUpdate, 0, false};
     (updating_ ? added_ : timers_).push_back(std::move(timer));
 }
 
@@ -69,8 +69,8 @@ void Scheduler::update(float dt) {
         if (timer.once) timer.removed = true;
         // The callback may remove its own node or reschedule; keep both alive for the call.
         RefPtr<Node> keepAlive(target);
-        Callback callback = timer.callback;
-        callback(passed);
+        std::shared_ptr<const Callback> callback = timer.callback;
+        (*callback)(passed);
     }
     updating_ = false;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),

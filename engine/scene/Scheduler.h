@@ -2,6 +2,7 @@
 // from other threads.
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ private:
     struct Timer {
         Node* target = nullptr;
         std::string key;
-        Callback callback;
+        // Shared so that a firing needs no copy of the function yet survives its own rescheduling.
+        std::shared_ptr<const Callback> callback;
         float interval = 0;
         bool once = false;
         bool isUpdate = false;

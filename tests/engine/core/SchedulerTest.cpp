@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "engine/headless/TestDriver.h"
@@ -93,6 +94,23 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleItselfAndRemoveItsNode) {
     }, "once then gone");
     driver.advanceFrames(3);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, CallbackMayReplaceItselfAndRunsToItsEndIntact) {
+    auto state = std::make_shared<int>(0);  // held only by the first callback
+    std::weak_ptr<int> firstCallbackState = state;
+    bool firstAliveAfterReplacing = false;
+    int secondCalls = 0;
+    node->schedule([&, state](float) {
+        node->schedule([&](float) { ++secondCalls; }, "tick");
+        firstAliveAfterReplacing = !firstCallbackState.expired();
+    }, "tick");
+    state.reset();
+    driver.advanceFrames(1);
+    EXPECT_TRUE(firstAliveAfterReplacing) << "the running callback was freed while it ran";
+    EXPECT_TRUE(firstCallbackState.expired()) << "the replaced callback is let go after its call";
+    driver.advanceFrames(2);
+    EXPECT_EQ(secondCalls, 2);
 }
 
 TEST_F(SchedulerTest, WorkFromOtherThreadsRunsOnTheMainThreadAtTheNextFrame) {
