@@ -18,6 +18,20 @@ namespace {
 uint64_t nextOrderOfArrival = 1;
 
 std::string updateKey(const Node* node) { return "__update_" + std::to_string(reinterpret_cast<uintptr_t>(node)); }
+
+// The opacity and colour `parent` hands its children while drawing, with the same integer steps as visit().
+uint8_t passedOpacity(const Node* parent) {
+    if (!parent || !parent->isCascadeOpacityEnabled()) return 255;
+    return static_cast<uint8_t>(parent->getOpacity() * passedOpacity(parent->getParent()) / 255);
+}
+
+Color3B passedColor(const Node* parent) {
+    if (!parent || !parent->isCascadeColorEnabled()) return Color3B::WHITE;
+    Color3B above = passedColor(parent->getParent());
+    const Color3B& own = parent->getColor();
+    return {static_cast<uint8_t>(own.r * above.r / 255), static_cast<uint8_t>(own.g * above.g / 255),
+            static_cast<uint8_t>(own.b * above.b / 255)};
+}
 }  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
@@ -170,20 +184,12 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToN
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-uint8_t Node::getDisplayedOpacity() const {
-    float opacity = opacity_;
-    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) opacity *= p->opacity_ / 255.0f;
-    return static_cast<uint8_t>(opacity + 0.5f);
-}
+uint8_t Node::getDisplayedOpacity() const { return static_cast<uint8_t>(opacity_ * passedOpacity(parent_) / 255); }
 
 Color3B Node::getDisplayedColor() const {
-    float r = color_.r, g = color_.g, b = color_.b;
-    for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
-        r *= p->color_.r / 255.0f;
-        g *= p->color_.g / 255.0f;
-        b *= p->color_.b / 255.0f;
-    }
-    return {static_cast<uint8_t>(r + 0.5f), static_cast<uint8_t>(g + 0.5f), static_cast<uint8_t>(b + 0.5f)};
+    Color3B above = passedColor(parent_);
+    return {static_cast<uint8_t>(color_.r * above.r / 255), static_cast<uint8_t>(color_.g * above.g / 255),
+            static_cast<uint8_t>(color_.b * above.b / 255)};
 }
 
 void Node::onEnter() {

@@ -80,6 +80,37 @@ TEST_F(DrawOrderTest, CascadingMultipliesColourAndOpacityIntoChildren) {
     EXPECT_EQ(child->getDisplayedColor(), Color3B(200, 255, 100));
 }
 
+TEST_F(DrawOrderTest, DisplayedColourAndOpacityAreWhatIsDrawn) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> levels;  // opacity and every colour channel, from the top node down
+    } cases[] = {
+        {"two halves", {128, 128}},
+        {"a product that is not whole", {200, 200}},
+        {"three levels", {200, 200, 200}},
+        {"opaque above", {255, 77}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Node* parent = scene;
+        DrawnNode* bottom = nullptr;
+        for (uint8_t level : c.levels) {
+            bottom = DrawnNode::create("level");
+            bottom->setOpacity(level);
+            bottom->setColor(Color3B(level, level, 255));
+            bottom->setCascadeOpacityEnabled(true);
+            bottom->setCascadeColorEnabled(true);
+            parent->addChild(bottom);
+            parent = bottom;
+        }
+        driver.advanceFrames(1);
+        Color4B drawn = driver.backend().lastFrame().back().corners[0].color;
+        EXPECT_EQ(bottom->getDisplayedOpacity(), drawn.a);
+        EXPECT_EQ(bottom->getDisplayedColor(), Color3B(drawn.r, drawn.g, drawn.b));
+    }
+}
+
 TEST_F(DrawOrderTest, TransformsPlaceAnchorAtPositionAndConvertBothWays) {
     DrawnNode* node = DrawnNode::create("n");
     node->setAnchorPoint(Vec2(0.5f, 0.5f));
