@@ -151,7 +151,17 @@ void Sequence::startWithTarget(Node* target) {
     currentStarted_ = false;
 }
 
-void Sequence::update(float) {
+void Sequence::step(float dt) {
+    elapsed_ += dt;
+    advance();
+}
+
+void Sequence::update(float t) {
+    elapsed_ = t >= 1 ? duration_ : static_cast<double>(t) * duration_;
+    advance();
+}
+
+void Sequence::advance() {
     // Walks the actions by the sequence's own clock, so every action before the one now
     // running gets its final state exactly once, in order, also when a frame spans several.
     bool finished = ActionInterval::isDone();

@@ -149,10 +149,15 @@ public:
     static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
     bool init(std::vector<FiniteTimeAction*> actions);
     void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    // Sets the sequence's clock to the fraction `t` of its duration (as an enclosing sequence does).
     void update(float t) override;
     void stop() override;
 
 private:
+    // Brings the actions up to the sequence's clock.
+    void advance();
+
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // time at which each action ends
     size_t current_ = 0;

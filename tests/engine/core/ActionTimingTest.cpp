@@ -62,6 +62,16 @@ TEST_F(ActionTimingTest, EachActionEndsOnItsExactFrameInItsEndState) {
         {"move then pause, 0.2 + 0.05 s",
          [] { return Sequence::create(MoveTo::create(0.2f, Vec2(0, 0)), DelayTime::create(0.05f)); }, 15,
          [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(0, 0)); }},
+        {"sequence within a sequence, 0.1 + (0.1 + 0.05) s",
+         [] {
+             return Sequence::create(MoveTo::create(0.1f, Vec2(50, 0)),
+                                     Sequence::create(MoveTo::create(0.1f, Vec2(0, 0)), ScaleTo::create(0.05f, 0.0f)));
+         },
+         15,
+         [](const Node& n) {
+             EXPECT_EQ(n.getPosition(), Vec2(0, 0));
+             EXPECT_EQ(n.getScaleX(), 0.0f);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
