@@ -48,6 +48,11 @@ void Widget::cancelPress() {
     setHighlighted(false);
 }
 
+void Widget::onExit() {
+    cancelPress();
+    Node::onExit();
+}
+
 void Widget::setHighlighted(bool highlighted) {
     if (highlighted == highlighted_) return;
     highlighted_ = highlighted;

@@ -44,6 +44,8 @@ public:
     void cancelPress();
     // Where the touch the widget holds began, in world coordinates.
     const Vec2& getTouchBeganPosition() const { return touchBeganPosition_; }
+    // Leaving the stage gives up a press in progress, as the touch can no longer reach the widget.
+    void onExit() override;
 
 protected:
     // A touch held by `sender` (this widget or one inside it) reached this phase; containers override

@@ -141,6 +141,21 @@ TEST_F(ButtonTest, ShowsThePressedPictureWhilePressedAndTheDisabledOneWhenDisabl
     EXPECT_EQ(driver_.log().lines().size(), 1u);
 }
 
+TEST_F(ButtonTest, AButtonTakenOffTheStageMidPressComesBackUnpressed) {
+    RefPtr<Button> button(placeButton("buy_on.png"));
+    driver_.touchDown(Vec2(240, 400));
+    ASSERT_EQ(shownPicture(button.get()), kGreen);
+    button->removeFromParent();
+    driver_.touchUp(Vec2(240, 400));  // lifted while the button is away
+    scene_->addChild(button.get());
+    driver_.advanceFrames(1);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(shownPicture(button.get()), kRed);
+    events_.clear();
+    driver_.tap(Vec2(240, 400));
+    EXPECT_EQ(events_, (std::vector<std::string>{"began", "ended"}));
+}
+
 TEST_F(ButtonTest, TheTitleIsCentredInItsFontAndColourAndSetColorGreysPicturesAndTitle) {
     Button* button = placeButton("buy.png");
     EXPECT_EQ(button->getTitleRenderer(), nullptr);
