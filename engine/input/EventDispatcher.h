@@ -18,6 +18,7 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // Registers a listener asked before (priority < 0) or after (> 0) the scene's listeners.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // Unregisters one listener, those of `node`, or every listener; none of them hears again until added anew.
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node);
     void removeAllEventListeners();

@@ -16,12 +16,14 @@ struct GLContextAttrs {
 
 class GLView : public Ref {
 public:
+    // A view of that name (the window title), autoreleased.
     static GLView* create(const std::string& viewName);
     // The context attributes asked for before the view is made.
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
     const std::string& getViewName() const { return viewName_; }
+    // The size in design units that the game lays its screens out in.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }

@@ -20,6 +20,7 @@ class Scheduler;
 
 class Director {
 public:
+    // The director, made on first use.
     static Director* getInstance();
     // The director if one exists, without making one.
     static Director* peekInstance();
@@ -29,6 +30,7 @@ public:
     // --- Platform -------------------------------------------------------------------------
     void setBackend(Backend* backend) { backend_ = backend; }
     Backend* getBackend() const { return backend_; }
+    // Sets the view that gives the design resolution (retained).
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_.get(); }
 
@@ -61,7 +63,7 @@ public:
 
     // --- One frame ------------------------------------------------------------------------
     // Runs one frame, in this order: input and its dispatch to touch and key listeners;
-    // timers, per-frame updates and actions; work handed back from other threads; drawing;
+    // actions, then timers and per-frame updates; work handed back from other threads; drawing;
     // release of the objects autoreleased during the frame.
     void mainLoop();
     // Frames run so far.

@@ -17,6 +17,7 @@ class Touch;
 
 class Node : public Ref {
 public:
+    // A new empty node, autoreleased.
     static Node* create();
     Node();
     ~Node() override;
@@ -25,15 +26,16 @@ public:
 
     // --- Children ---------------------------------------------------------------------------
     // Adds a child (retaining it); children draw in z-order, ties in order of addition.
+    // A child that already has a parent is not added; one added to a running node enters the stage at once.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     // Removes a child; with clean-up its actions and timers stop. The child is released.
     virtual void removeChild(Node* child, bool cleanup = true);
-    // Removes every child.
+    // Removes every child (with clean-up, or as `cleanup` says).
     virtual void removeAllChildren();
     virtual void removeAllChildrenWithCleanup(bool cleanup);
-    // Takes this node out of its parent, with clean-up.
+    // Takes this node out of its parent, with clean-up (or as `cleanup` says).
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     const std::vector<Node*>& getChildren() const { return children_; }
@@ -41,6 +43,7 @@ public:
     Node* getParent() const { return parent_; }
     // The first child with this tag, or nullptr.
     Node* getChildByTag(int tag) const;
+    // Moves the node among its siblings: it draws above every sibling of a lower z and of the same z.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     void setTag(int tag) { tag_ = tag; }
@@ -59,6 +62,7 @@ public:
     // The point of the content (0..1 of its size) placed at the position.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    // The anchor point in the node's own units.
     Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
@@ -77,9 +81,11 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
     // The content rectangle in the parent's coordinates.
     Rect getBoundingBox() const;
+    // Transforms from this node's space to its parent's or the world's, and back.
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
+    // A world point in this node's space, and back; a touch's location in this node's space.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
@@ -101,6 +107,8 @@ public:
     Color3B getDisplayedColor() const;
 
     // --- Life on stage --------------------------------------------------------------------
+    // The node and its children come on stage (onEnter, then onEnterTransitionDidFinish) or leave it
+    // (onExitTransitionDidStart, then onExit); overrides call the base version.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -113,6 +121,7 @@ public:
     // --- Actions --------------------------------------------------------------------------
     // Starts an action on this node; it advances from the next frame on while the node runs.
     Action* runAction(Action* action);
+    // Stops every action of this node, or one of them; a stopped action is not stepped again.
     void stopAllActions();
     void stopAction(Action* action);
     // Actions started and not yet finished or stopped.
@@ -122,12 +131,14 @@ public:
     // Calls update(dt) every frame while the node runs.
     void scheduleUpdate();
     void unscheduleUpdate();
+    // The per-frame hook of scheduleUpdate; does nothing unless overridden.
     virtual void update(float dt);
     // Calls `callback` every `interval` seconds (0: every frame) while the node runs.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     void schedule(std::function<void(float)> callback, const std::string& key);
     // Calls `callback` once, `delay` seconds from now.
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    // Stops the callback scheduled under `key`, or every timer of this node including update.
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
 

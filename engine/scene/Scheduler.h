@@ -20,9 +20,11 @@ public:
     void schedule(Node* target, Callback callback, float interval, const std::string& key, bool isUpdate = false);
     // Calls `callback` once after `delay` seconds.
     void scheduleOnce(Node* target, Callback callback, float delay, const std::string& key);
+    // Stops the callback of `target` and `key`, every callback of `target`, or every callback.
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
     void unscheduleAll();
+    // True while a callback of `target` and `key` is scheduled and has not fired its last time.
     bool isScheduled(Node* target, const std::string& key) const;
 
     // Runs the timers that are due, in the order they were scheduled, with the frame time.
