@@ -1,6 +1,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Node.h"
 
@@ -111,7 +112,7 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (target_) target_->setOpacity(static_cast<uint8_t>(from_ + (to_ - from_) * t + (to_ >= from_ ? 0.5f : -0.5f)));
+    if (target_) target_->setOpacity(static_cast<uint8_t>(std::lround(from_ + (to_ - from_) * t)));
 }
 
 FadeIn* FadeIn::create(float duration) {

@@ -54,6 +54,8 @@ TEST_F(ActionTimingTest, EachActionEndsOnItsExactFrameInItsEndState) {
          [](const Node& n) { EXPECT_FLOAT_EQ(n.getRotation(), 30); }},
         {"fade out 0.2 s", [] { return FadeOut::create(0.2f); }, 12,
          [](const Node& n) { EXPECT_EQ(n.getOpacity(), 0); }},
+        {"fade down to 100 over 0.2 s", [] { return FadeTo::create(0.2f, 100); }, 12,
+         [](const Node& n) { EXPECT_EQ(n.getOpacity(), 100); }},
         {"delay 0.05 s", [] { return DelayTime::create(0.05f); }, 3, [](const Node&) {}},
         {"fall of one row, 0.08625 s", [] { return MoveTo::create(0.08625f, Vec2(10, -49)); }, 6,
          [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(10, -49)); }},
@@ -91,6 +93,27 @@ TEST_F(ActionTimingTest, MoveIsLinearHalfwayThrough) {
     driver.advanceFrames(6);
     EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
     EXPECT_NEAR(node->getPositionY(), -30, 1e-3);
+}
+
+TEST_F(ActionTimingTest, FadeRoundsToTheNearestOpacityBothWays) {
+    const struct {
+        const char* name;
+        uint8_t from, to;
+        uint8_t quarter;  // after 3 of 12 frames
+    } cases[] = {
+        {"up", 0, 255, 64},                     // 63.75
+        {"down", 255, 0, 191},                  // 191.25
+        {"down to a dim level", 255, 100, 216},  // 216.25
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setOpacity(c.from);
+        node->runAction(FadeTo::create(0.2f, c.to));
+        driver.advanceFrames(3);
+        EXPECT_EQ(node->getOpacity(), c.quarter);
+        driver.advanceFrames(9);
+        EXPECT_EQ(node->getOpacity(), c.to);
+    }
 }
 
 TEST_F(ActionTimingTest, ActionStartedOffStageWaitsUntilTheNodeRuns) {
