@@ -11,12 +11,15 @@ class Touch;
 
 class Layer : public Node {
 public:
+    // A new layer the size of the window, autoreleased.
     static Layer* create();
+    // Set-up: the window's size, placed by its origin.
     bool init() override;
 
     // Turns key handling on or off: released keys then reach onKeyReleased.
     void setKeyboardEnabled(bool enabled);
     bool isKeyboardEnabled() const { return keyboardListener_ != nullptr; }
+    // Key hooks; they do nothing unless overridden.
     virtual void onKeyPressed(KeyCode key, Event* event);
     virtual void onKeyReleased(KeyCode key, Event* event);
 
