@@ -17,8 +17,6 @@ public:
     // Steps every action of every running node by `dt` in frame `frame` (counted from 1), except
     // those started during that same frame; finished actions are stopped and dropped.
     void update(float dt, uint64_t frame);
-    // Nodes listed as having actions.
-    size_t targetCount() const { return targets_.size() - holes_; }
 
 private:
     void compact();

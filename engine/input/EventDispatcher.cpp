@@ -55,6 +55,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (it == listeners_.end()) return;
     (*it)->registered_ = false;
     (*it)->node_ = nullptr;
+    // A listener added again later must not hear the end of a touch that began before.
+    if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(it->get())) touch->claimed_.clear();
     listeners_.erase(it);
 }
 

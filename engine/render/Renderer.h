@@ -16,7 +16,6 @@ public:
     // `rotated` means that sub-rectangle holds the picture turned 90 degrees clockwise.
     void addQuad(const Texture2D* texture, const Rect& uv, bool rotated, const AffineTransform& transform,
                  const Rect& quad, const Color4B& color, BlendMode blend, const Node* source);
-    void addCommand(const DrawCommand& command) { commands_.push_back(command); }
     const std::vector<DrawCommand>& commands() const { return commands_; }
 
 private:

@@ -266,7 +266,7 @@ int Node::getNumberOfRunningActions() const {
 void Node::scheduleUpdate() {
     if (updateScheduled_) return;
     updateScheduled_ = true;
-    Director::getInstance()->getScheduler()->schedule(this, [this](float dt) { update(dt); }, 0, updateKey(this), true);
+    Director::getInstance()->getScheduler()->schedule(this, [this](float dt) { update(dt); }, 0, updateKey(this));
 }
 
 void Node::unscheduleUpdate() {
@@ -278,7 +278,7 @@ void Node::unscheduleUpdate() {
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(this, std::move(callback), interval, key, false);
+    Director::getInstance()->getScheduler()->schedule(this, std::move(callback), interval, key);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) { schedule(std::move(callback), 0, key); }

@@ -18,14 +18,14 @@ Scheduler::Timer* Scheduler::find(Node* target, const std::string& key) {
     return nullptr;
 }
 
-void Scheduler::schedule(Node* target, Callback callback, float interval, const std::string& key, bool isUpdate) {
+void Scheduler::schedule(Node* target, Callback callback, float interval, const std::string& key) {
     if (Timer* existing = find(target, key)) {
         existing->callback = std::make_shared<const Callback>(std::move(callback));
         existing->interval = interval;
         existing->once = false;
         return;
     }
-    Timer timer{target, key, std::make_shared<const Callback>(std::move(callback)), interval, false, isUpdate, 0, false};
+    Timer timer{target, key, std::make_shared<const Callback>(std::move(callback)), interval, false, 0, false};
     (updating_ ? added_ : timers_).push_back(std::move(timer));
 }
 
@@ -49,10 +49,6 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
 void Scheduler::unscheduleAll() {
     for (auto* list : {&timers_, &added_})
         for (Timer& timer : *list) timer.removed = true;
-}
-
-bool Scheduler::isScheduled(Node* target, const std::string& key) const {
-    return const_cast<Scheduler*>(this)->find(target, key) != nullptr;
 }
 
 void Scheduler::update(float dt) {

@@ -17,15 +17,13 @@ public:
 
     // Calls `callback` every `interval` seconds (0: every frame) while `target` runs
     // (a null target: always). The same target and key replace an earlier callback.
-    void schedule(Node* target, Callback callback, float interval, const std::string& key, bool isUpdate = false);
+    void schedule(Node* target, Callback callback, float interval, const std::string& key);
     // Calls `callback` once after `delay` seconds.
     void scheduleOnce(Node* target, Callback callback, float delay, const std::string& key);
     // Stops the callback of `target` and `key`, every callback of `target`, or every callback.
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
     void unscheduleAll();
-    // True while a callback of `target` and `key` is scheduled and has not fired its last time.
-    bool isScheduled(Node* target, const std::string& key) const;
 
     // Runs the timers that are due, in the order they were scheduled, with the frame time.
     void update(float dt);
@@ -43,7 +41,6 @@ private:
         std::shared_ptr<const Callback> callback;
         float interval = 0;
         bool once = false;
-        bool isUpdate = false;
         double elapsed = 0;
         bool removed = false;
     };

@@ -148,3 +148,21 @@ TEST_F(TouchDispatchTest, ReleasedKeysReachLayersThatEnabledKeyHandling) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TouchDispatchTest, AListenerAddedAgainDoesNotHearTheEndOfAnEarlierTouch) {
+    Node* node = named("again", 0);
+    EventListenerTouchOneByOne* listener = recorder.listen(node, true, false);
+    RefPtr<EventListenerTouchOneByOne> keep(listener);
+    driver.touchDown(Vec2(1, 1));
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListener(listener);
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+    driver.touchUp(Vec2(1, 1));
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"again:began"});
+}
+
+}  // namespace
+}  // namespace engine
