@@ -1,27 +1,10 @@
 // The tick's cost: a frame on a board at rest allocates nothing, whatever waits on the board.
 //
 // This binary counts every allocation of the process, so it holds only these cases.
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "tests/core/PlayFixture.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -29,11 +12,9 @@ class IdleFrameTest : public PlayFixture {
 protected:
     // Allocations made by `frames` ticks of 1/60 s, called as the engine's scheduler calls them.
     long allocationsOfTicks(int frames) {
-        allocations = 0;
-        counting = true;
-        for (int frame = 0; frame < frames; ++frame) layer()->update(1.0f / 60);
-        counting = false;
-        return allocations;
+        return allocation_counter::count([&] {
+            for (int frame = 0; frame < frames; ++frame) layer()->update(1.0f / 60);
+        });
     }
 };
 

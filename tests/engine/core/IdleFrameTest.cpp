@@ -4,30 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/core/CoreFixtures.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace engine {
 namespace {
@@ -72,11 +55,7 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
         driver.runScene(scene);
         c.stage(scene);
         driver.advanceFrames(3);  // lists reach their steady size
-        allocations = 0;
-        counting = true;
-        driver.advanceFrames(30);
-        counting = false;
-        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(allocation_counter::count([&] { driver.advanceFrames(30); }), 0);
     }
 }
 
