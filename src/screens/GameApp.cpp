@@ -30,9 +30,7 @@ bool GameApp::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
     director->setContentScaleFactor(kContentScaleFactor);
     // Before any atlas is loaded: the loading screen loads the first ones.
-    engine::AtlasKey key{};
-    for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
-    engine::setAtlasKey(key);
+    engine::setAtlasKey(build_settings::kAtlasKey);
     NativeUtils::setup();
 
     Context* context = Context::getInstance();

@@ -35,12 +35,6 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-engine::AtlasKey buildKey() {
-    engine::AtlasKey key{};
-    for (int word = 0; word < 4; ++word) key.words[word] = build_settings::kAtlasKey[word];
-    return key;
-}
-
 // True when the region holds both visible pixels and more than one colour: something was drawn there.
 bool hasDrawing(const engine::Image& image, int x0, int y0, int width, int height) {
     bool visible = false, varied = false;
@@ -222,11 +216,11 @@ TEST(GeneratedAssets, AtlasesHoldExactlyTheirFramesAndNeedTheBuildKey) {
         engine::clearAtlasKey();
         std::string keyError;
         EXPECT_FALSE(engine::tryDecodePvrCcz(texture, keyError).has_value()) << "decodes without a key";
-        engine::AtlasKey wrong = buildKey();
+        engine::AtlasKey wrong = build_settings::kAtlasKey;
         wrong.words[2] ^= 0x1u;
         engine::setAtlasKey(wrong);
         EXPECT_FALSE(engine::tryDecodePvrCcz(texture, keyError).has_value()) << "decodes with a wrong key";
-        engine::setAtlasKey(buildKey());
+        engine::setAtlasKey(build_settings::kAtlasKey);
         auto image = engine::tryDecodePvrCcz(texture, keyError);
         engine::clearAtlasKey();
         ASSERT_TRUE(image.has_value()) << keyError;

@@ -44,9 +44,7 @@ protected:
         TemporaryStoreTest::SetUp();
         makeAssetRoot();
         driver_ = std::make_unique<engine::TestDriver>();
-        engine::AtlasKey key{};
-        for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
-        engine::setAtlasKey(key);
+        engine::setAtlasKey(build_settings::kAtlasKey);
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"))
             << "the generated assets are missing from " << ZORVANTA_ASSET_DIR;
         engine::JniHelper::setCallObserver([this](const engine::JniHelper::HostCall& call) { hostCalls_.push_back(call.method); });

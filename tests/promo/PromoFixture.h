@@ -98,9 +98,7 @@ protected:
     std::string sandbox() const { return sandbox_; }
 
     static void setGameAtlasKey() {
-        engine::AtlasKey key{};
-        for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
-        engine::setAtlasKey(key);
+        engine::setAtlasKey(build_settings::kAtlasKey);
     }
 
     // The running scene's only child as a `Screen`, or nullptr when another screen runs.

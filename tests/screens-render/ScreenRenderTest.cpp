@@ -115,9 +115,7 @@ class ScreenRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::FileUtils::getInstance()->setAssetRoot(ZORVANTA_ASSET_DIR);
-        engine::AtlasKey key{};
-        for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
-        engine::setAtlasKey(key);
+        engine::setAtlasKey(build_settings::kAtlasKey);
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
         ASSERT_TRUE(frames->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
     }

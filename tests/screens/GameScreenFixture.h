@@ -29,9 +29,7 @@ protected:
         TemporaryStoreTest::SetUp();
         driver_ = std::make_unique<engine::TestDriver>();
         engine::FileUtils::getInstance()->setAssetRoot(ZORVANTA_ASSET_DIR);
-        engine::AtlasKey key{};
-        for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
-        engine::setAtlasKey(key);
+        engine::setAtlasKey(build_settings::kAtlasKey);
         loadAtlas();
         engine::JniHelper::setCallObserver(
             [this](const engine::JniHelper::HostCall& call) { hostCalls_.push_back(call.method); });

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    for (int word = 0; word < 4; ++word) options.atlasKey.words[word] = build_settings::kAtlasKey[word];
+    options.atlasKey = build_settings::kAtlasKey;
     try {
         assets::AssetBuilder(options).build();
     } catch (const std::exception& error) {

@@ -52,9 +52,7 @@ LevelReplay::LevelReplay(const std::string& assetDir) {
     engine::FileUtils::getInstance()->setWritablePath(storeDirectory_);
     engine::FileUtils::getInstance()->setAssetRoot(assetDir);
     driver_ = std::make_unique<engine::TestDriver>();
-    engine::AtlasKey key{};
-    for (int i = 0; i < 4; ++i) key.words[i] = build_settings::kAtlasKey[i];
-    engine::setAtlasKey(key);
+    engine::setAtlasKey(build_settings::kAtlasKey);
     if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz")) {
         error_ = "no game assets in " + assetDir;
         return;
