@@ -21,7 +21,6 @@ int numberPlayFail = 0;
 
 namespace {
 
-constexpr int kLastTutorialLevel = 6;
 // The last level of the five packs; level 601 stands alone after it.
 constexpr int kLastPackLevel = 600;
 // Every third won level and every third lost level asks for an interstitial.
