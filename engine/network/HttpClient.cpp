@@ -1,30 +1,15 @@
 #include "engine/network/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <chrono>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/network/HttpTransport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine::network {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The worker waits at most this long between looks at its transfers; sends and shutdown wake
-// it at once, and a read time-out falling due shortens the wait.
-constexpr int kPollMilliseconds = 1000;
 
 HttpClient* sharedInstance = nullptr;
 
@@ -36,246 +21,35 @@ engine::RefPtr<T> adopt(T* object) {
     return pointer;
 }
 
-// One request on its way through the worker thread. `request` carries the reference that
-// send() took; it is handed back to the main thread with the outcome, never released here.
-struct Transfer {
-    HttpRequest* request = nullptr;
-    HttpClient::MainThreadDispatcher dispatch;
-    int connectTimeout = 0;
-    int readTimeout = 0;
-    CURL* easy = nullptr;
-    std::vector<char> body;
-    bool overLimit = false;
-    // The last time anything moved on the connection; unset until it is established, while
-    // the connect time-out applies.
-    std::optional<Clock::time_point> lastActivity;
-    curl_off_t uploaded = 0;
-    char error[CURL_ERROR_SIZE] = {};
-
-    // When the read time-out runs out, if it applies now.
-    std::optional<Clock::time_point> stallDeadline() const {
-        if (readTimeout <= 0 || !lastActivity) return std::nullopt;
-        return *lastActivity + std::chrono::seconds(readTimeout);
-    }
-};
-
-// The outcome of a transfer, queued for the main thread. Dropping it undelivered (a queue
-// cleared at exit) still gives back the request's reference.
+// A request on its way, holding the reference send() took, and later its outcome for the main
+// thread. Dropped undelivered (a transfer abandoned, a queue cleared at exit), it still gives
+// the reference back.
 class Delivery {
 public:
-    Delivery(HttpRequest* request, bool succeed, long code, std::vector<char> body,
-             std::string error)
-        : request_(request), succeed_(succeed), code_(code), body_(std::move(body)),
-          error_(std::move(error)) {}
+    explicit Delivery(HttpRequest* request) : request_(request) { request_->retain(); }
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
     ~Delivery() {
         if (request_) request_->release();
     }
 
+    void setOutcome(TransferOutcome outcome) { outcome_ = std::move(outcome); }
+
     // Runs the request's callback with its response, unless the client is gone.
     void deliver(HttpClient* client) {
         engine::RefPtr<HttpRequest> request = adopt(std::exchange(request_, nullptr));
         if (!client || !request->getCallback()) return;
-        engine::RefPtr<HttpResponse> response = adopt(
-            new HttpResponse(request.get(), succeed_, code_, std::move(body_), std::move(error_)));
+        engine::RefPtr<HttpResponse> response = adopt(new HttpResponse(
+            request.get(), outcome_.succeed, outcome_.code, std::move(outcome_.body), std::move(outcome_.error)));
         request->getCallback()(client, response.get());
     }
 
 private:
     HttpRequest* request_;
-    bool succeed_;
-    long code_;
-    std::vector<char> body_;
-    std::string error_;
+    TransferOutcome outcome_;
 };
-
-int onConnected(void* user, char*, char*, int, int) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
-    return CURL_PREREQFUNC_OK;
-}
-
-size_t onHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
-    return size * count;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
-    auto* transfer = static_cast<Transfer*>(user);
-    if (uploaded != transfer->uploaded) {
-        transfer->uploaded = uploaded;
-        transfer->lastActivity = Clock::now();
-    }
-    return 0;
-}
-
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    transfer->lastActivity = Clock::now();
-    const size_t length = size * count;
-    if (transfer->body.size() + length > HttpClient::kMaxResponseBodySize) {
-        transfer->overLimit = true;
-        return 0;  // anything short of `length` makes curl abort the transfer
-    }
-    transfer->body.insert(transfer->body.end(), data, data + length);
-    return length;
-}
-
-void configure(Transfer& transfer) {
-    CURL* easy = transfer.easy;
-    const HttpRequest& request = *transfer.request;
-    curl_easy_setopt(easy, CURLOPT_URL, request.getUrl().c_str());
-    // URLs come from a remote list; never let one read local files or speak other protocols.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
-    // The read time-out is kept by the worker from these signs of life: curl's own low-speed
-    // check averages over a window of seconds, so a stall would fail several seconds late.
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    // Refuses at once a body whose announced length is over the limit; appendBody catches the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(HttpClient::kMaxResponseBodySize));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    if (request.getRequestType() == HttpRequest::Type::POST) {
-        const std::vector<char>& data = request.getRequestData();
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data.size()));
-        // The request stays unchanged and alive while pending, so curl may read its bytes in place.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data.data());
-    }
-}
-
-std::string describeFailure(const Transfer& transfer, CURLcode result, long code) {
-    if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        return "response body larger than " + std::to_string(HttpClient::kMaxResponseBodySize) +
-               " bytes";
-    }
-    if (result == CURLE_OPERATION_TIMEDOUT && !transfer.error[0]) {
-        return "no data for " + std::to_string(transfer.readTimeout) + " seconds";
-    }
-    if (result != CURLE_OK) {
-        return transfer.error[0] ? std::string(transfer.error) : curl_easy_strerror(result);
-    }
-    return "HTTP status " + std::to_string(code);
-}
 
 }  // namespace
-
-// Owns the curl multi handle and the thread that drives it. Requests cross from the main
-// thread through `incoming_`; outcomes go back through the dispatcher.
-class HttpClient::Worker {
-public:
-    explicit Worker(std::shared_ptr<HttpClient*> client)
-        : client_(std::move(client)), multi_(curl_multi_init()),
-          thread_([this] { run(); }) {}
-
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        // Abandoned transfers give their requests back here, on the main thread.
-        for (auto& [easy, transfer] : active_) {
-            curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
-            transfer->request->release();
-        }
-        for (auto& transfer : incoming_) transfer->request->release();
-        curl_multi_cleanup(multi_);
-    }
-
-    void enqueue(std::unique_ptr<Transfer> transfer) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            incoming_.push_back(std::move(transfer));
-        }
-        curl_multi_wakeup(multi_);
-    }
-
-private:
-    void run() {
-        for (;;) {
-            if (!startIncoming()) return;
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-                if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
-            }
-            curl_multi_poll(multi_, nullptr, 0, failStalled(), nullptr);
-        }
-    }
-
-    // Ends the transfers whose read time-out has run out; returns how long the worker may then
-    // wait before the next one falls due.
-    int failStalled() {
-        const Clock::time_point now = Clock::now();
-        Clock::duration wait = std::chrono::milliseconds(kPollMilliseconds);
-        std::vector<CURL*> stalled;
-        for (const auto& [easy, transfer] : active_) {
-            const auto deadline = transfer->stallDeadline();
-            if (!deadline) continue;
-            if (*deadline <= now) stalled.push_back(easy);
-            else wait = std::min(wait, *deadline - now);
-        }
-        for (CURL* easy : stalled) finish(easy, CURLE_OPERATION_TIMEDOUT);
-        // Rounded up, so that the next look finds the deadline passed.
-        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
-    }
-
-    // Hands new requests to curl; false once the client is stopping.
-    bool startIncoming() {
-        std::vector<std::unique_ptr<Transfer>> started;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) return false;
-            started.swap(incoming_);
-        }
-        for (auto& transfer : started) {
-            transfer->easy = curl_easy_init();
-            configure(*transfer);
-            curl_multi_add_handle(multi_, transfer->easy);
-            active_.emplace(transfer->easy, std::move(transfer));
-        }
-        return true;
-    }
-
-    void finish(CURL* easy, CURLcode result) {
-        auto found = active_.find(easy);
-        std::unique_ptr<Transfer> transfer = std::move(found->second);
-        active_.erase(found);
-        long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
-
-        const bool succeed = result == CURLE_OK && code >= 200 && code < 300;
-        std::string error = succeed ? std::string() : describeFailure(*transfer, result, code);
-        if (result != CURLE_OK) transfer->body.clear();
-        auto delivery = std::make_shared<Delivery>(transfer->request, succeed, code,
-                                                   std::move(transfer->body), std::move(error));
-        transfer->dispatch([delivery = std::move(delivery), client = client_] { delivery->deliver(*client); });
-    }
-
-    std::shared_ptr<HttpClient*> client_;
-    CURLM* multi_;
-    std::mutex mutex_;
-    bool stopping_ = false;
-    std::vector<std::unique_ptr<Transfer>> incoming_;
-    // Touched by the worker thread only, and by the destructor once it has stopped.
-    std::map<CURL*, std::unique_ptr<Transfer>> active_;
-    std::thread thread_;
-};
 
 HttpClient* HttpClient::getInstance() {
     if (!sharedInstance) sharedInstance = new HttpClient();
@@ -292,32 +66,29 @@ void HttpClient::setMainThreadDispatcher(MainThreadDispatcher dispatcher) {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
-    request->retain();
-    auto transfer = std::make_unique<Transfer>();
-    transfer->request = request;
-    transfer->connectTimeout = connectTimeout_;
-    transfer->readTimeout = readTimeout_;
-    if (dispatcher_) {
-        transfer->dispatch = dispatcher_;
-    } else {
-        // Looked up here, on the main thread: the worker never touches the Director.
+    MainThreadDispatcher dispatch = dispatcher_;
+    if (!dispatch) {
+        // Looked up here, on the main thread: the transport's thread never touches the Director.
         Scheduler* scheduler = Director::getInstance()->getScheduler();
-        transfer->dispatch = [scheduler](std::function<void()> function) {
+        dispatch = [scheduler](std::function<void()> function) {
             scheduler->performFunctionInMainThread(std::move(function));
         };
     }
-    worker_->enqueue(std::move(transfer));
+    auto delivery = std::make_shared<Delivery>(request);
+    transport_->start(*request, connectTimeout_, readTimeout_,
+                      [delivery, dispatch = std::move(dispatch), client = self_](TransferOutcome outcome) mutable {
+                          delivery->setOutcome(std::move(outcome));
+                          // The delivery moves on whole, so that its reference is only ever
+                          // given back on the main thread.
+                          dispatch([delivery = std::move(delivery), client] { delivery->deliver(*client); });
+                      });
 }
 
-HttpClient::HttpClient() : self_(std::make_shared<HttpClient*>(this)) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    worker_ = std::make_unique<Worker>(self_);
-}
+HttpClient::HttpClient() : self_(std::make_shared<HttpClient*>(this)), transport_(HttpTransport::createDefault()) {}
 
 HttpClient::~HttpClient() {
     *self_ = nullptr;
-    worker_.reset();
+    transport_.reset();
 }
 
 }  // namespace engine::network

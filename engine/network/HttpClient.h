@@ -1,5 +1,5 @@
-// The shared asynchronous HTTP client: transfers run on one worker thread, and every
-// response is handed back on the main thread.
+// The shared asynchronous HTTP client: the platform's transport runs the transfers (curl on a
+// worker thread, or the browser's fetch), and every response is handed back on the main thread.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -9,6 +9,8 @@
 #include "engine/network/HttpResponse.h"
 
 namespace engine::network {
+
+class HttpTransport;
 
 class HttpClient {
 public:
@@ -24,8 +26,8 @@ public:
     // callback runs. Call on the main thread.
     static void destroyInstance();
 
-    // Sets the seconds allowed to open a connection, for requests sent from now on (0: curl's
-    // default of 300).
+    // Sets the seconds allowed to open a connection, for requests sent from now on (0: the
+    // transport's default, 300 for curl).
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     // The connect time-out in seconds.
     int getTimeoutForConnect() const { return connectTimeout_; }
@@ -43,8 +45,6 @@ public:
     void send(HttpRequest* request);
 
 private:
-    class Worker;
-
     HttpClient();
     ~HttpClient();
 
@@ -54,7 +54,7 @@ private:
     // Shared with the deliveries queued on the main thread; cleared when the client goes away,
     // so a delivery that runs later knows not to call back.
     std::shared_ptr<HttpClient*> self_;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<HttpTransport> transport_;
 };
 
 }  // namespace engine::network

@@ -14,7 +14,7 @@ class HttpClient;
 class HttpResponse;
 
 // Created with `new HttpRequest()` (one reference). Once sent it must not be changed:
-// the client's worker thread reads it while the transfer runs.
+// the client's transport reads it while the transfer runs.
 class HttpRequest : public engine::Ref {
 public:
     enum class Type { GET, POST };

@@ -1,11 +1,12 @@
 #include "engine/particles/ParticleEmitterConfig.h"
 
-#include <glib.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/base/Base64.h"
 
 namespace engine {
 
@@ -129,11 +130,12 @@ std::optional<Image> ParticleEmitterConfig::decodeEmbeddedTexture(std::string& e
         error = "no embedded picture";
         return std::nullopt;
     }
-    gsize length = 0;
-    guchar* raw = g_base64_decode(textureImageData.c_str(), &length);
-    std::vector<uint8_t> packed(raw, raw + length);
-    g_free(raw);
-    std::optional<std::vector<uint8_t>> bytes = inflateAny(packed);
+    std::optional<std::vector<uint8_t>> packed = base64::decode(textureImageData);
+    if (!packed) {
+        error = "the embedded picture is not base64 text";
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> bytes = inflateAny(*packed);
     if (!bytes) {
         error = "the embedded picture is not compressed data";
         return std::nullopt;

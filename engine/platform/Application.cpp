@@ -32,16 +32,23 @@ bool Application::launch(Backend& backend) {
     return backend.open(view ? view->getViewName() : "", director->getWinSize());
 }
 
+bool Application::step() {
+    Director* director = Director::getInstance();
+    director->mainLoop();
+    return !director->isEndRequested();
+}
+
+void Application::shutdown() { network::HttpClient::destroyInstance(); }
+
 int Application::run(Backend& backend, uint64_t maxFrames) {
     if (!launch(backend)) return 1;
     Director* director = Director::getInstance();
     for (uint64_t frame = 0; !director->isEndRequested() && (maxFrames == 0 || frame < maxFrames); ++frame) {
         double start = backend.now();
-        director->mainLoop();
+        step();
         backend.waitForNextFrame(start, director->getAnimationInterval());
     }
-    // Stops transfers at once instead of waiting out their time-outs.
-    network::HttpClient::destroyInstance();
+    shutdown();
     return 0;
 }
 

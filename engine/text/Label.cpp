@@ -1,10 +1,9 @@
 #include "engine/text/Label.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Utf8.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/text/FontCache.h"
@@ -22,17 +21,14 @@ float contentScaleFactor() { return Director::getInstance()->getContentScaleFact
 // The code points of UTF-8 text; a byte that starts no valid sequence stands for one replacement character.
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while (at < end) {
-        gunichar codepoint = g_utf8_get_char_validated(at, end - at);
-        if (codepoint == static_cast<gunichar>(-1) || codepoint == static_cast<gunichar>(-2)) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        if (std::optional<char32_t> codepoint = utf8::takeCodepoint(rest)) {
+            out.push_back(*codepoint);
+        } else {
             out.push_back(kReplacementCharacter);
-            ++at;
-            continue;
+            rest.remove_prefix(1);
         }
-        out.push_back(codepoint);
-        at = g_utf8_next_char(at);
     }
     return out;
 }

@@ -1,5 +1,3 @@
-# Text labels: glyph outlines, pictures and strokes from FreeType; UTF-8 decoding from GLib.
+# Text labels: glyph outlines, pictures and strokes from FreeType.
 find_package(Freetype REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(ZORVANTA_TEXT_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
-target_link_libraries(engine PRIVATE Freetype::Freetype PkgConfig::ZORVANTA_TEXT_GLIB)
+target_link_libraries(engine PRIVATE Freetype::Freetype)

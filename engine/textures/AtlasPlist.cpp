@@ -1,10 +1,11 @@
 #include "engine/textures/AtlasPlist.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+#include <pugixml.hpp>
+
+#include <locale>
 #include <set>
 #include <sstream>
-
-#include <pugixml.hpp>
 
 namespace engine {
 
@@ -36,7 +37,7 @@ std::optional<std::vector<float>> parseNumbers(pugi::xml_node value, size_t coun
         while (at < text.size() && (text[at] == '{' || text[at] == '}' || text[at] == ' ')) ++at;
         if (at == text.size()) break;
         float number = 0;
-        auto [end, problem] = std::from_chars(text.data() + at, text.data() + text.size(), number);
+        auto [end, problem] = fast_float::from_chars(text.data() + at, text.data() + text.size(), number);
         if (problem != std::errc()) return std::nullopt;
         numbers.push_back(number);
         at = static_cast<size_t>(end - text.data());
@@ -78,10 +79,21 @@ std::optional<AtlasFrameRecord> parseFrame(const std::string& name, pugi::xml_no
     return frame;
 }
 
+// The shortest decimal text that reads back as `value`, whatever the process's locale.
 std::string formatNumber(float value) {
-    char buffer[32];
-    auto [end, problem] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return problem == std::errc() ? std::string(buffer, end) : "0";
+    constexpr int kDigitsForAnyFloat = 9;
+    std::string text;
+    for (int digits = 1; digits <= kDigitsForAnyFloat; ++digits) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(digits);
+        out << value;
+        text = out.str();
+        float back = 0;
+        fast_float::from_chars(text.data(), text.data() + text.size(), back);
+        if (back == value) break;
+    }
+    return text;
 }
 
 std::string formatPair(float a, float b) {

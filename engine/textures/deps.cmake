@@ -5,3 +5,6 @@ pkg_check_modules(ZORVANTA_STB REQUIRED IMPORTED_TARGET GLOBAL stb)
 find_package(pugixml CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)
 target_link_libraries(engine PRIVATE PkgConfig::ZORVANTA_STB pugixml::pugixml ZLIB::ZLIB)
+# Numbers of the property list: fast_float reads them the same under every locale and C++ library.
+find_path(ZORVANTA_FAST_FLOAT_INCLUDE_DIR fast_float/fast_float.h REQUIRED)
+target_include_directories(engine SYSTEM PRIVATE ${ZORVANTA_FAST_FLOAT_INCLUDE_DIR})

@@ -1,5 +1,4 @@
 // The generated asset root holds every file the game names, at the sizes its layout relies on.
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 #include <pugixml.hpp>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "engine/base/Base64.h"
 #include "engine/textures/AtlasCodec.h"
 #include "engine/textures/AtlasPlist.h"
 #include "engine/textures/Image.h"
@@ -267,10 +267,7 @@ TEST(GeneratedAssets, StarParticlesAreAShortBurstWithAnEmbeddedTexture) {
         EXPECT_LE(value, 1) << channel;
     }
 
-    gsize length = 0;
-    guchar* packed = g_base64_decode(values["textureImageData"].second.c_str(), &length);
-    std::vector<uint8_t> gz(packed, packed + length);
-    g_free(packed);
+    std::vector<uint8_t> gz = engine::base64::decode(values["textureImageData"].second).value_or(std::vector<uint8_t>{});
     ASSERT_GE(gz.size(), 2u);
     EXPECT_EQ(gz[0], 0x1f);  // gzip magic
     EXPECT_EQ(gz[1], 0x8b);

@@ -1,11 +1,12 @@
 #include "tools/assets/ParticleFile.h"
 
-#include <glib.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/base/Base64.h"
 
 namespace assets {
 
@@ -46,9 +47,7 @@ private:
 std::string ParticleFile::starBurst(const engine::Image& texture, const std::string& textureName) {
     std::vector<uint8_t> png = engine::encodePng(texture);
     std::string packed = gzip(std::string(png.begin(), png.end()));
-    gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(packed.data()), packed.size());
-    std::string textureData(base64);
-    g_free(base64);
+    std::string textureData = engine::base64::encode(std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
 
     pugi::xml_document document;
     auto declaration = document.append_child(pugi::node_declaration);

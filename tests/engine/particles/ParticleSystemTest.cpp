@@ -1,12 +1,12 @@
 #include "engine/particles/ParticleSystemQuad.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <map>
 #include <sstream>
 
+#include "engine/base/Base64.h"
 #include "tests/engine/sprites/SceneFixture.h"
 
 namespace engine {
@@ -39,10 +39,7 @@ std::string packed(const std::vector<uint8_t>& bytes, bool gzip) {
     deflate(&stream, Z_FINISH);
     out.resize(stream.total_out);
     deflateEnd(&stream);
-    gchar* text = g_base64_encode(out.data(), out.size());
-    std::string result(text);
-    g_free(text);
-    return result;
+    return engine::base64::encode(out);
 }
 
 // One particle at a time, moving straight up under gravity, growing and fading from red to blue.

@@ -1,0 +1,41 @@
+// How the HttpClient moves its requests: each platform's transport (curl on desktops and phones,
+// the browser's fetch in a page) runs the transfers and reports what came of each.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::network {
+
+class HttpRequest;
+
+// What came of one transfer.
+struct TransferOutcome {
+    // The exchange completed with an HTTP 2xx status.
+    bool succeed = false;
+    // The HTTP status, or 0 when no status line arrived.
+    long code = 0;
+    // The body received; empty when the transfer failed or the body was over the size limit.
+    std::vector<char> body;
+    // Why the exchange failed; empty on success.
+    std::string error;
+};
+
+class HttpTransport {
+public:
+    // Takes the outcome; called once, on whatever thread the transport runs its transfers.
+    using Finished = std::function<void(TransferOutcome)>;
+
+    // The transport of the platform the engine was built for.
+    static std::unique_ptr<HttpTransport> createDefault();
+    // Abandons the transfers in flight at once: their Finished functions are destroyed uncalled,
+    // here, on the calling thread.
+    virtual ~HttpTransport() = default;
+
+    // Starts sending `request`, which stays alive and unchanged until `finished` has been called
+    // or destroyed. `connectTimeout` and `readTimeout` are in seconds (0: no limit of our own).
+    virtual void start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) = 0;
+};
+
+}  // namespace engine::network
