@@ -1,6 +1,6 @@
 // The desktop program: reads the command line, sets the asset root and the writable folder,
 // runs the game in an SDL window (or offscreen), from a chosen screen and by itself if asked,
-// and can save the last frame as a PNG.
+// and can save the last frame as a PNG. Built for the browser, it runs in the page's canvas.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +13,12 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/textures/Image.h"
 #include "promo/PromoConfig.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/storage/SettingsStore.h"
+#endif
 
 namespace {
 
@@ -32,6 +38,25 @@ bool writeScreenshot(const engine::Image& frame, const std::string& path) {
     }
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's animation frames run the game: main hands them the application's step and returns;
+// what it made lives as long as the page.
+int runInPage(const DesktopOptions& options, const engine::SdlBackendOptions& backendOptions) {
+    auto* backend = new engine::SdlBackend(backendOptions);
+    auto* desktop = new DesktopBackend(*backend, options.autoplay);
+    auto* application = new DesktopApp(options.startScreen);
+    // Each settings write is copied into the browser's storage, so that a reload finds it.
+    engine::SettingsStore::setWriteListener([] { EM_ASM(Module['persistData']()); });
+    if (!application->launch(*desktop)) return 1;
+    emscripten_set_main_loop_arg(
+        [](void* running) {
+            if (!static_cast<DesktopApp*>(running)->step()) emscripten_cancel_main_loop();
+        },
+        application, 0, false);
+    return 0;
+}
+#endif
 
 }  // namespace
 
@@ -55,9 +80,12 @@ int main(int argc, char** argv) {
     engine::SdlBackendOptions backendOptions;
     backendOptions.offscreen = options->offscreen;
     backendOptions.keepLastFrame = !options->screenshotPath.empty();
+    PromoConfig::setPromoUrl(options->promoUrl);
+#ifdef __EMSCRIPTEN__
+    return runInPage(*options, backendOptions);
+#endif
     engine::SdlBackend backend(backendOptions);
     DesktopBackend desktop(backend, options->autoplay);
-    PromoConfig::setPromoUrl(options->promoUrl);
 
     auto application = std::make_unique<DesktopApp>(options->startScreen);
     int code = application->run(desktop, options->frames);

@@ -1,3 +1,7 @@
+# In the browser there is no Java VM: browser/JniHelper.cpp only reports the calls.
+if(EMSCRIPTEN)
+  return()
+endif()
 # The JNI helper compiles against jni.h and ICU. It never links libjvm: the Java VM is the one of
 # the process that loads the library (the app's, or one a test starts), handed over at run time.
 find_package(ICU REQUIRED COMPONENTS uc)

@@ -31,6 +31,7 @@ constexpr const char* kAsideSuffix = ".corrupt";
 constexpr const char* kBuildSuffix = ".new";
 
 std::unique_ptr<SettingsStore> instance;
+std::function<void()> writeListener;
 
 std::string errorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -72,6 +73,8 @@ SettingsStore* SettingsStore::getInstance() {
 }
 
 void SettingsStore::destroyInstance() { instance.reset(); }
+
+void SettingsStore::setWriteListener(std::function<void()> listener) { writeListener = std::move(listener); }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     if (!findValue(key, ValueType::Bool)) return defaultValue;
@@ -227,9 +230,10 @@ sqlite3_stmt* SettingsStore::beginWrite(const char* key, ValueType type) {
 }
 
 void SettingsStore::finishWrite(const char* key) {
-    if (sqlite3_step(writeStatement_) != SQLITE_DONE)
-        logf("settings store: cannot write \"%s\" (%s)", printable(key), errorOf(db_).c_str());
+    const bool written = sqlite3_step(writeStatement_) == SQLITE_DONE;
+    if (!written) logf("settings store: cannot write \"%s\" (%s)", printable(key), errorOf(db_).c_str());
     sqlite3_reset(writeStatement_);
+    if (written && writeListener) writeListener();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // text); writing a key with another type replaces the old value, and a read with a type other
 // than the one the key was last written with returns the default, as an absent key does.
 #pragma once
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -19,6 +20,9 @@ public:
     static SettingsStore* getInstance();
     // Closes the store; the next getInstance() reopens it, e.g. after the writable path changed.
     static void destroyInstance();
+    // Runs `listener` after every write that reached the file (a page copies its files into the
+    // browser's storage then); an empty function stops it.
+    static void setWriteListener(std::function<void()> listener);
 
     // The bool stored under `key`, or `defaultValue` when there is none.
     bool getBoolForKey(const char* key, bool defaultValue);

@@ -46,6 +46,9 @@ PromoServer::PromoServer(const ServerOptions& options, std::string listText)
     server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     // One request a connection: an idle kept-alive connection would hold up stop() for seconds.
     server_.set_keep_alive_max_count(1);
+    // The game in a browser page reads the answers too: its requests (a POST without headers,
+    // GETs) need no preflight, only leave to read the response from any page's origin.
+    server_.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     // Every route records its request first: the body is only read once a route matches.
     server_.Post(kListPath, [this](const httplib::Request& request, httplib::Response& response) {
         log_.record(request);

@@ -1,0 +1,46 @@
+// The page's side of the program. Its command line comes from the address's query
+// (?start-screen=play&promo-url=http://127.0.0.1:8765 gives --start-screen play --promo-url ...;
+// ?renderer=software picks SDL's renderer). The player's data folder lives in the browser's
+// storage (IndexedDB): loaded before the game starts, saved after every settings write.
+(function () {
+  var dataDir = '/data';
+  var query = new URLSearchParams(location.search);
+  Module['arguments'] = ['--data-dir', dataDir + '/'];
+  query.forEach(function (value, name) {
+    if (name === 'renderer') return;
+    Module['arguments'].push('--' + name);
+    if (value !== '') Module['arguments'].push(value);
+  });
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    // WebGL through SDL's OpenGL ES 2 renderer: measured faster in the page than its software one.
+    ENV['SDL_RENDER_DRIVER'] = query.get('renderer') || 'opengles2';
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    addRunDependency('player data');
+    FS.syncfs(true, function (error) {
+      if (error) console.log('player data: cannot load it from the browser storage (' + error + ')');
+      removeRunDependency('player data');
+    });
+  });
+
+  // One save at a time; writes that come during a save are covered by one more after it.
+  var saving = false;
+  var saveAgain = false;
+  Module['persistData'] = function () {
+    if (saving) {
+      saveAgain = true;
+      return;
+    }
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) console.log('player data: cannot save it to the browser storage (' + error + ')');
+      if (saveAgain) {
+        saveAgain = false;
+        Module['persistData']();
+      }
+    });
+  };
+})();

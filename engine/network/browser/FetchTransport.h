@@ -1,0 +1,29 @@
+// The transport in a page: each transfer is one emscripten_fetch (the browser's own HTTP
+// stack), answered on the main thread. The browser keeps one time-out per transfer, so the
+// connect and read time-outs together bound the whole transfer.
+#pragma once
+#include <set>
+
+#include "engine/network/HttpTransport.h"
+
+struct emscripten_fetch_t;
+
+namespace engine::network {
+
+class FetchTransport : public HttpTransport {
+public:
+    // Aborts the fetches in flight.
+    ~FetchTransport() override;
+
+    // Starts the fetch of `request`.
+    void start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) override;
+
+    struct Transfer;
+
+private:
+    static void onDone(emscripten_fetch_t* fetch);
+
+    std::set<Transfer*> transfers_;
+};
+
+}  // namespace engine::network

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Builds the libraries that the browser version links, with emscripten, from Debian's own source
+# packages. Each library lands in a folder of its own in the cache, named after its exact version
+# (${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web/NAME-VERSION), and is built only when that folder
+# is missing. Prints the file (build/web/libraries.cmake) that names the folders for the web build.
+#
+# The sources come through `apt-get source` with a source list of our own, passed to those apt
+# calls alone: the machine's apt configuration stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web
+jobs=$(nproc)
+((jobs > 6)) && jobs=6
+mkdir -p "$cache" build/web
+# emscripten's JavaScript optimiser needs Debian's node modules (acorn), which a Node.js from
+# elsewhere does not look in.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The source packages, in build order. A version pins the package; without one the newest that
+# the source list offers is taken.
+packages=(
+  "zlib 1:1.2.13.dfsg-1"
+  "freetype"
+  "sqlite3"
+  "pugixml"
+  "libpng1.6"
+  "libjpeg-turbo"
+  "libsdl2"
+  "libsdl2-mixer"
+)
+
+# --- The private apt state ----------------------------------------------------------------------
+apt_dir=$cache/apt
+# The mirror the machine's own Debian sources use, or Debian's main address when none is found.
+mirror() {
+  local uri
+  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n1 || true)
+  [ -n "$uri" ] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '$2 !~ /^\[/ {print $2}' | grep -v security | head -n1 || true)
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+apt_options=(
+  -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+)
+apt_ready=
+prepare_apt() {
+  [ -n "$apt_ready" ] && return
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(mirror) bookworm main" \
+    >"$apt_dir/sources.list"
+  apt-get "${apt_options[@]}" -q update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
+  apt_ready=1
+}
+
+# The version the source list offers for package $1 (the pinned one if $2 is given).
+resolve_version() {
+  if [ -n "${2:-}" ]; then
+    echo "$2"
+    return
+  fi
+  prepare_apt
+  apt-cache "${apt_options[@]}" showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -n1
+}
+
+# Unpacks the sources of package $1 at version $2 into $3 and prints the source folder.
+fetch_source() {
+  prepare_apt
+  mkdir -p "$3"
+  (cd "$3" && apt-get "${apt_options[@]}" -q source "$1=$2" >fetch.log 2>&1) || { cat "$3/fetch.log" >&2; exit 1; }
+  find "$3" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+# --- One build a library ------------------------------------------------------------------------
+# Each takes the source folder and the install prefix; the folders of the libraries built before
+# it are in $found (a CMake list).
+cmake_build() {
+  local source=$1 prefix=$2
+  shift 2
+  emcmake cmake -S "$source" -B "$source/web-build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$found" -DBUILD_SHARED_LIBS=OFF "$@" &&
+    cmake --build "$source/web-build" -j "$jobs" &&
+    cmake --install "$source/web-build"
+}
+
+build_zlib() {
+  (cd "$1" && CHOST= emconfigure ./configure --static --prefix="$2" && emmake make -j "$jobs" libz.a && emmake make install)
+}
+
+build_freetype() {
+  cmake_build "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+# The single-file amalgamation, made by the source tree's own rules, compiled without threads
+# (the page has none) or extensions to load.
+build_sqlite3() {
+  (cd "$1" && ./configure --disable-tcl && make sqlite3.c) &&
+    mkdir -p "$2/include" "$2/lib" &&
+    emcc -O2 -c "$1/sqlite3.c" -o "$1/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+      -DSQLITE_DEFAULT_MEMSTATUS=0 &&
+    emar rcs "$2/lib/libsqlite3.a" "$1/sqlite3.o" &&
+    cp "$1/sqlite3.h" "$1/sqlite3ext.h" "$2/include/"
+}
+
+build_pugixml() { cmake_build "$1" "$2" -DPUGIXML_BUILD_TESTS=OFF; }
+
+build_libpng1.6() { cmake_build "$1" "$2" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF; }
+
+# The word sizes are given: its check runs a test program, which the browser target cannot run here.
+build_libjpeg-turbo() {
+  cmake_build "$1" "$2" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+}
+
+build_libsdl2() {
+  cmake_build "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+
+# Sound effects are MP3: dr_mp3 (bundled) plays them; every other format is left out.
+build_libsdl2-mixer() {
+  cmake_build "$1" "$2" -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=OFF \
+    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= \
+    -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF &&
+    mkdir -p "$2/lib/pkgconfig" &&
+    # Its build writes no pkg-config file for this target; the engine finds SDL2_mixer by one.
+    cat >"$2/lib/pkgconfig/SDL2_mixer.pc" <<EOF
+prefix=$2
+Name: SDL2_mixer
+Description: mixer library for Simple DirectMedia Layer (MP3 through dr_mp3)
+Version: 2.6
+Requires: sdl2
+Libs: -L\${prefix}/lib -lSDL2_mixer
+Cflags: -I\${prefix}/include/SDL2
+EOF
+}
+
+found=
+for entry in "${packages[@]}"; do
+  read -r name pinned <<<"$entry"
+  version=$(resolve_version "$name" "${pinned:-}")
+  [ -n "$version" ] || { echo "web-libs: no source of $name in the source list" >&2; exit 1; }
+  # The epoch's colon would split the PATH-like lists that name these folders.
+  prefix=$cache/$name-${version#*:}
+  if [ ! -f "$prefix/.built" ]; then
+    echo "web-libs: building $name $version" >&2
+    rm -rf "$prefix" "$cache/src/$name"
+    source=$(fetch_source "$name" "$version" "$cache/src/$name")
+    "build_$name" "$source" "$prefix" >"$cache/src/$name/build.log" 2>&1 ||
+      { tail -n 40 "$cache/src/$name/build.log" >&2; echo "web-libs: $name failed (log: $cache/src/$name/build.log)" >&2; exit 1; }
+    touch "$prefix/.built"
+    rm -rf "$cache/src/$name"
+  fi
+  found=${found:+$found;}$prefix
+done
+
+# Header-only libraries come from the machine's /usr/include, each by its own folder only, so
+# that no header of the machine's C library is seen by the browser's compiler.
+host=$root/build/web/host
+rm -rf "$host"
+mkdir -p "$host/include" "$host/share/cmake" "$host/lib/pkgconfig"
+for folder in nlohmann fast_float stb; do
+  [ -d "/usr/include/$folder" ] && ln -s "/usr/include/$folder" "$host/include/$folder"
+done
+ln -s /usr/share/cmake/nlohmann_json "$host/share/cmake/nlohmann_json"
+# stb's pictures and packing, compiled from those headers as Debian's libstb compiles them.
+printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb_rect_pack.h>\n' \
+  >"$host/stb.c"
+emcc -O2 -c "$host/stb.c" -I/usr/include/stb -o "$host/stb.o"
+emar rcs "$host/lib/libstb.a" "$host/stb.o"
+cat >"$host/lib/pkgconfig/stb.pc" <<EOF
+prefix=$host
+Name: stb
+Description: single-file public domain libraries (the machine's headers)
+Version: 0
+Libs: -L\${prefix}/lib -lstb
+Cflags: -I\${prefix}/include/stb
+EOF
+found=$found\;$host
+
+cat >build/web/libraries.cmake <<EOF
+# Written by scripts/web-libs.sh: the folders of the libraries built for the browser.
+set(ZORVANTA_WEB_LIBRARIES "$found")
+EOF
+echo build/web/libraries.cmake
