@@ -159,18 +159,19 @@ done
 # Header-only libraries come from the machine's /usr/include, each by its own folder only, so
 # that no header of the machine's C library is seen by the browser's compiler.
 host=$root/build/web/host
-rm -rf "$host"
-mkdir -p "$host/include" "$host/share/cmake" "$host/lib/pkgconfig"
-for folder in nlohmann fast_float stb; do
-  [ -d "/usr/include/$folder" ] && ln -s "/usr/include/$folder" "$host/include/$folder"
-done
-ln -s /usr/share/cmake/nlohmann_json "$host/share/cmake/nlohmann_json"
-# stb's pictures and packing, compiled from those headers as Debian's libstb compiles them.
-printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb_rect_pack.h>\n' \
-  >"$host/stb.c"
-emcc -O2 -c "$host/stb.c" -I/usr/include/stb -o "$host/stb.o"
-emar rcs "$host/lib/libstb.a" "$host/stb.o"
-cat >"$host/lib/pkgconfig/stb.pc" <<EOF
+build_host() {
+  rm -rf "$host"
+  mkdir -p "$host/include" "$host/share/cmake" "$host/lib/pkgconfig"
+  for folder in nlohmann fast_float stb; do
+    [ -d "/usr/include/$folder" ] && ln -s "/usr/include/$folder" "$host/include/$folder"
+  done
+  ln -s /usr/share/cmake/nlohmann_json "$host/share/cmake/nlohmann_json"
+  # stb's pictures and packing, compiled from those headers as Debian's libstb compiles them.
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb_rect_pack.h>\n' \
+    >"$host/stb.c"
+  emcc -O2 -c "$host/stb.c" -I/usr/include/stb -o "$host/stb.o"
+  emar rcs "$host/lib/libstb.a" "$host/stb.o"
+  cat >"$host/lib/pkgconfig/stb.pc" <<EOF
 prefix=$host
 Name: stb
 Description: single-file public domain libraries (the machine's headers)
@@ -178,10 +179,14 @@ Version: 0
 Libs: -L\${prefix}/lib -lstb
 Cflags: -I\${prefix}/include/stb
 EOF
+  touch "$host/.built"
+}
+[ -f "$host/.built" ] || build_host
 found=$found\;$host
 
-cat >build/web/libraries.cmake <<EOF
-# Written by scripts/web-libs.sh: the folders of the libraries built for the browser.
-set(ZORVANTA_WEB_LIBRARIES "$found")
-EOF
+# Rewritten only when it changes, so that a build with the same libraries does not reconfigure.
+listing=$(printf '# Written by scripts/web-libs.sh: the folders of the libraries built for the browser.\nset(ZORVANTA_WEB_LIBRARIES "%s")\n' "$found")
+if [ "$(cat build/web/libraries.cmake 2>/dev/null)" != "$listing" ]; then
+  echo "$listing" >build/web/libraries.cmake
+fi
 echo build/web/libraries.cmake

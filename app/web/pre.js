@@ -26,8 +26,10 @@
   });
 
   // One save at a time; writes that come during a save are covered by one more after it.
+  // savesDone counts the saves finished, for whoever waits on one (the page's tests do).
   var saving = false;
   var saveAgain = false;
+  Module['savesDone'] = 0;
   Module['persistData'] = function () {
     if (saving) {
       saveAgain = true;
@@ -36,6 +38,7 @@
     saving = true;
     FS.syncfs(false, function (error) {
       saving = false;
+      Module['savesDone']++;
       if (error) console.log('player data: cannot save it to the browser storage (' + error + ')');
       if (saveAgain) {
         saveAgain = false;

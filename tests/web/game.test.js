@@ -1,0 +1,172 @@
+// The browser version as a player meets it: Debian's headless chromium loads the built page
+// (build/web/site) beside promo-server on loopback, and the tests look at the canvas's pixels
+// and play with the mouse and keyboard. Each test has a browser context of its own, so it
+// starts from a first visit (empty browser storage) unless it reloads its own page.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { after, before, test } = require('node:test');
+const s = require('./support.js');
+
+// Colours of the game's own pictures, sampled where each screen's layout puts them
+// (design units, y from the top).
+const kOrange = [230, 110, 35];
+const kNavy = [62, 74, 122];
+const kMagenta = [255, 0, 255];
+const kCyan = [0, 255, 255];
+const kTolerance = 45;
+
+// Places on the screens, with the colour each shows there.
+const kLoadingBall = { x: 50, y: 578, colour: kOrange };
+const kPlayButton = { x: 310, y: 296, colour: [93, 195, 73] };
+const kPackCard = { x: 200, y: 480, colour: [181, 87, 40] };
+const kLevel1Button = { x: 80, y: 170 };
+const kOpenLevelColour = [222, 127, 27];
+const kDailyClose = { x: 440, y: 148 };
+const kNextButton = { x: 170, y: 370, colour: [238, 136, 29] };
+const kQuitPanel = { x: 400, y: 600, colour: [22, 36, 81] };
+const kHomeIcon = { x: 40, y: 30 };
+const kExitPicture = { x: 240, y: 420 };
+// Level 1 (help file "1020"): the bottom row's tile in column 1 moves into column 2.
+const kLevel1From = { x: 102, y: 616, colour: [229, 97, 32] };
+const kLevel1To = { x: 171, y: 616, colour: kNavy };
+// Level 2 has a tile in column 3 of the second row.
+const kLevel2Tile = { x: 240, y: 547 };
+
+const kScreenSeconds = 20;
+
+let browser;
+let site;
+let promo;
+
+// One promotion record whose home icon is magenta and whose quit-popup picture is cyan.
+function promotionList() {
+  return JSON.stringify({
+    ads: [
+      {
+        id: 1,
+        iconMarketUrl: 'store://one',
+        iconImageUrl: '{{BASE}}/images/icon1.png',
+        iconImpressionUrl: '{{BASE}}/ping/icon-impression/1',
+        iconClickUrl: '{{BASE}}/ping/icon-click/1',
+        exitImageUrl: '{{BASE}}/images/exit1.png',
+        exitImpressionUrl: '{{BASE}}/ping/exit-impression/1',
+        exitClickUrl: '{{BASE}}/ping/exit-click/1',
+      },
+    ],
+  });
+}
+
+before(async () => {
+  browser = await s.launchBrowser();
+  site = await s.startSiteServer();
+  promo = await s.startPromoServer(promotionList(), {
+    'icon1.png': s.solidPng(200, 120, kMagenta),
+    'exit1.png': s.solidPng(300, 300, kCyan),
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+  await promo?.close();
+});
+
+// The game's page in a fresh context, with the promotion server's address; `extra` adds to the query.
+async function open(extra = '') {
+  const context = await s.newContext(browser);
+  const page = await s.openGame(context, site.url, `?promo-url=${promo.url}${extra}`);
+  return { context, page };
+}
+
+// Waits until the canvas shows `colour` at (x, y); fails naming `what` and the colour seen.
+async function waitForColour(page, { x, y, colour }, what, seconds = kScreenSeconds) {
+  let seen;
+  try {
+    await s.waitFor(async () => {
+      seen = s.meanColour(await s.canvasPixels(page), x, y);
+      return s.isNear(seen, colour, kTolerance);
+    }, seconds, what);
+  } catch {
+    const shot = await s.saveFailureShot(page, what);
+    assert.fail(`${what}: expected about ${colour} at (${x}, ${y}), the canvas shows ${seen} (${shot})`);
+  }
+}
+
+function assertNoProblems(page) {
+  assert.deepEqual(page.problems, [], 'the page reported errors');
+}
+
+// Home, then PLAY, the first pack and level 1, with the daily reward closed.
+async function enterLevel1(page) {
+  await waitForColour(page, kPlayButton, 'the home screen');
+  await s.click(page, kPlayButton.x, kPlayButton.y);
+  await waitForColour(page, kPackCard, 'the level packs');
+  await s.click(page, kPackCard.x, kPackCard.y);
+  await waitForColour(page, { ...kLevel1Button, colour: kOpenLevelColour }, 'the level grid');
+  await s.click(page, kLevel1Button.x, kLevel1Button.y);
+  await waitForColour(page, { ...kDailyClose, colour: [218, 219, 224] }, 'the daily reward over level 1');
+  await s.click(page, kDailyClose.x, kDailyClose.y);
+  await waitForColour(page, kLevel1From, 'the board of level 1');
+}
+
+test('the page loads with no console error and draws the loading screen', async () => {
+  const { context, page } = await open('&start-screen=loading');
+  await waitForColour(page, kLoadingBall, 'the loading screen');
+  const picture = await s.canvasPixels(page);
+  assert.ok(s.colourCount(picture) > 100, 'the loading screen is drawn, not a blank canvas');
+  assertNoProblems(page);
+  await context.close();
+});
+
+test('the loading screen leads to home, whose icon shows the promotion server\'s picture', async (t) => {
+  const started = Date.now();
+  const { context, page } = await open();
+  await waitForColour(page, kPlayButton, 'the home screen');
+  t.diagnostic(`home drawn ${Date.now() - started} ms after the page was asked for`);
+  await waitForColour(page, { ...kHomeIcon, colour: kMagenta }, 'the promotion icon on home');
+  assertNoProblems(page);
+  await context.close();
+});
+
+test('PLAY opens the level packs', async () => {
+  const { context, page } = await open();
+  await waitForColour(page, kPlayButton, 'the home screen');
+  await s.click(page, kPlayButton.x, kPlayButton.y);
+  await waitForColour(page, kPackCard, 'the level packs');
+  assertNoProblems(page);
+  await context.close();
+});
+
+test('level 1 is won by a drag on the canvas, and the level reached survives a reload', async () => {
+  const { context, page } = await open();
+  await enterLevel1(page);
+  await waitForColour(page, kLevel1To, 'the empty cell beside the tile');
+  await s.drag(page, kLevel1From.x, kLevel1From.y, kLevel1To.x, kLevel1To.y);
+  await waitForColour(page, kNextButton, 'the won popup\'s Next button');
+
+  // Next stores level 2 as reached; the reload waits for its save to the browser storage.
+  const savesBefore = await page.evaluate(() => Module.savesDone);
+  await s.click(page, kNextButton.x, kNextButton.y);
+  await s.waitFor(() => page.evaluate((before) => Module.savesDone > before, savesBefore), 10, 'the save');
+  await page.reload();
+  // A returning player's PLAY goes straight to the level reached: level 2's board, whose tiles
+  // stand where level 1's cell was empty and level 1's first tile was not.
+  await waitForColour(page, kPlayButton, 'the home screen after the reload');
+  await s.click(page, kPlayButton.x, kPlayButton.y);
+  await waitForColour(page, { ...kLevel2Tile, colour: kLevel1From.colour }, 'level 2\'s board after the reload');
+  await waitForColour(page, { ...kLevel1From, colour: kNavy }, 'level 2\'s empty cell');
+  assertNoProblems(page);
+  await context.close();
+});
+
+test('Escape on home opens the quit popup with the promotion picture', async () => {
+  const { context, page } = await open();
+  await waitForColour(page, { ...kHomeIcon, colour: kMagenta }, 'the promotion icon on home');
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('Escape');
+  await waitForColour(page, kQuitPanel, 'the quit popup');
+  await waitForColour(page, { ...kExitPicture, colour: kCyan }, 'the quit popup\'s promotion picture');
+  assertNoProblems(page);
+  await context.close();
+});

@@ -1,0 +1,306 @@
+// Helpers of the browser tests: the page's static server, promo-server, Debian's headless
+// chromium, and pixels of the game's canvas read from screenshots.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const repo = path.resolve(__dirname, '..', '..');
+const siteDir = process.env.ZORVANTA_SITE || path.join(repo, 'build', 'web', 'site');
+const promoServerProgram = process.env.ZORVANTA_PROMO_SERVER || path.join(repo, 'build', 'debug', 'bin', 'promo-server');
+
+// The design area is 480 x 800 units; the page shows it 1:1 in a window of that size.
+const kWidth = 480;
+const kHeight = 800;
+
+const kTypes = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// Serves the built page from siteDir on a free loopback port; resolves to { url, close }.
+function startSiteServer() {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    const file = path.join(siteDir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(siteDir)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+// Starts promo-server answering `listText` with the pictures of `images` (name -> PNG bytes);
+// resolves to { url, close } once it has said its port.
+async function startPromoServer(listText, images) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanta-web-promo-'));
+  const imageDir = path.join(dir, 'images');
+  fs.mkdirSync(imageDir);
+  for (const [name, bytes] of Object.entries(images)) fs.writeFileSync(path.join(imageDir, name), bytes);
+  fs.writeFileSync(path.join(dir, 'list.json'), listText);
+  const child = spawn(promoServerProgram, ['--list', path.join(dir, 'list.json'), '--images', imageDir], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const port = await new Promise((resolve, reject) => {
+    child.once('error', reject);
+    child.once('exit', (code) => reject(new Error(`promo-server ended early (${code})`)));
+    readline.createInterface({ input: child.stdout }).once('line', (line) => resolve(Number(line)));
+  });
+  child.removeAllListeners('exit');
+  return {
+    url: `http://127.0.0.1:${port}`,
+    close: () =>
+      new Promise((done) => {
+        child.once('exit', () => {
+          fs.rmSync(dir, { recursive: true, force: true });
+          done();
+        });
+        child.kill('SIGTERM');
+      }),
+  };
+}
+
+// The chromium on PATH (or ZORVANTA_CHROMIUM).
+function chromiumPath() {
+  if (process.env.ZORVANTA_CHROMIUM) return process.env.ZORVANTA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (set ZORVANTA_CHROMIUM)');
+}
+
+// Headless chromium with WebGL on SwiftShader, and nothing that reaches past this machine.
+function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+      '--no-first-run',
+      // The page plays sound when the game starts, before any click.
+      '--autoplay-policy=no-user-gesture-required',
+    ],
+  });
+}
+
+// A fresh page (its own storage) of the game at `query`, recording its console errors and
+// uncaught exceptions in page.problems.
+async function openGame(context, siteUrl, query = '') {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.problems.push(`uncaught: ${error.message}`));
+  await page.goto(siteUrl + query);
+  return page;
+}
+
+function newContext(browser) {
+  return browser.newContext({ viewport: { width: kWidth, height: kHeight } });
+}
+
+// --- Pixels -----------------------------------------------------------------------------------
+
+function paeth(a, b, c) {
+  const p = a + b - c;
+  const pa = Math.abs(p - a);
+  const pb = Math.abs(p - b);
+  const pc = Math.abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The pixels of an 8-bit RGB or RGBA PNG (as chromium's screenshots are): { width, height, rgba }.
+function decodePng(png) {
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) throw new Error('unexpected PNG format');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const predictor = [0, left, up, (left + up) >> 1, paeth(left, up, upLeft)][filter];
+      rows[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4, 0xff);
+  for (let i = 0; i < width * height; ++i) rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+  return { width, height, rgba };
+}
+
+// An opaque PNG of one colour, [r, g, b], width x height.
+function solidPng(width, height, [r, g, b]) {
+  const chunk = (type, body) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(body.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([Buffer.from(type, 'latin1'), body])));
+    return Buffer.concat([length, Buffer.from(type, 'latin1'), body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array(width).fill([r, g, b]).flat())]);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(Array(height).fill(row)))),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// The canvas as it is on screen now.
+async function canvasPixels(page) {
+  return decodePng(await page.locator('#canvas').screenshot());
+}
+
+// The mean colour [r, g, b] of the square of half-side `radius` around (x, y), in design units
+// with y from the top.
+function meanColour(picture, x, y, radius = 3) {
+  const sum = [0, 0, 0];
+  let count = 0;
+  const scaleX = picture.width / kWidth;
+  const scaleY = picture.height / kHeight;
+  for (let dy = -radius; dy <= radius; ++dy) {
+    for (let dx = -radius; dx <= radius; ++dx) {
+      const px = Math.round((x + dx) * scaleX);
+      const py = Math.round((y + dy) * scaleY);
+      if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) continue;
+      const i = (py * picture.width + px) * 4;
+      for (let c = 0; c < 3; ++c) sum[c] += picture.rgba[i + c];
+      ++count;
+    }
+  }
+  return sum.map((value) => Math.round(value / count));
+}
+
+// How many distinct colours (to 5 bits a channel) the picture has on a coarse grid: a drawn
+// screen has many, a blank canvas one.
+function colourCount(picture) {
+  const seen = new Set();
+  for (let y = 0; y < picture.height; y += 7) {
+    for (let x = 0; x < picture.width; x += 7) {
+      const i = (y * picture.width + x) * 4;
+      seen.add((picture.rgba[i] >> 3) << 10 | (picture.rgba[i + 1] >> 3) << 5 | (picture.rgba[i + 2] >> 3));
+    }
+  }
+  return seen.size;
+}
+
+function isNear(colour, expected, tolerance) {
+  return colour.every((value, c) => Math.abs(value - expected[c]) <= tolerance);
+}
+
+// Polls `check` (an async function returning a truthy value when done) every 100 ms until it
+// succeeds or `seconds` pass; returns its last value.
+async function waitFor(check, seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`gave up waiting ${seconds} s for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Saves a screenshot of `page` for a failed check named `what`; returns its path.
+async function saveFailureShot(page, what) {
+  const dir = path.join(repo, 'build', 'web', 'test-failures');
+  fs.mkdirSync(dir, { recursive: true });
+  const file = path.join(dir, `${what.replace(/[^a-z0-9]+/gi, '-')}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+// A press at (x, y) in design units (y from the top), as a player's click.
+async function click(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + x * (box.width / kWidth), box.y + y * (box.height / kHeight));
+}
+
+// A player's drag from (x1, y1) to (x2, y2), design units with y from the top, in a few steps.
+async function drag(page, x1, y1, x2, y2) {
+  const box = await page.locator('#canvas').boundingBox();
+  const at = (x, y) => [box.x + x * (box.width / kWidth), box.y + y * (box.height / kHeight)];
+  await page.mouse.move(...at(x1, y1));
+  await page.mouse.down();
+  await page.mouse.move(...at(x2, y2), { steps: 8 });
+  await page.mouse.up();
+}
+
+module.exports = {
+  kWidth,
+  kHeight,
+  startSiteServer,
+  startPromoServer,
+  launchBrowser,
+  newContext,
+  openGame,
+  decodePng,
+  solidPng,
+  canvasPixels,
+  meanColour,
+  colourCount,
+  isNear,
+  waitFor,
+  saveFailureShot,
+  click,
+  drag,
+};
