@@ -54,6 +54,7 @@ TEST(DesktopOptionsTest, HelpIsAskedForEitherWay) {
 }
 
 struct WrongCase {
+    const char* name;
     std::vector<std::string> words;
     std::string error;
 };
@@ -68,19 +69,20 @@ TEST_P(WrongCommandLineTest, IsRejectedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLineTest,
-    ::testing::Values(WrongCase{{"--fullscreen"}, "unknown option --fullscreen"},
-                      WrongCase{{"-x"}, "unknown option -x"},
-                      WrongCase{{"--frames"}, "--frames wants a value"},
-                      WrongCase{{"--offscreen", "--screenshot"}, "--screenshot wants a value"},
-                      WrongCase{{"--frames", "ten"}, "--frames wants a whole number above 0, not 'ten'"},
-                      WrongCase{{"--frames", "0"}, "--frames wants a whole number above 0, not '0'"},
-                      WrongCase{{"--frames=-3"}, "--frames wants a whole number above 0, not '-3'"},
-                      WrongCase{{"--frames", "12x"}, "--frames wants a whole number above 0, not '12x'"},
-                      WrongCase{{"--offscreen=yes"}, "unknown option --offscreen=yes"},
-                      WrongCase{{"level7"}, "unexpected argument 'level7'"},
-                      WrongCase{{"--start-screen", "settings"},
+    ::testing::Values(WrongCase{"UnknownLongOption", {"--fullscreen"}, "unknown option --fullscreen"},
+                      WrongCase{"UnknownShortOption", {"-x"}, "unknown option -x"},
+                      WrongCase{"FramesWithoutValue", {"--frames"}, "--frames wants a value"},
+                      WrongCase{"ScreenshotWithoutValue", {"--offscreen", "--screenshot"}, "--screenshot wants a value"},
+                      WrongCase{"FramesNotANumber", {"--frames", "ten"}, "--frames wants a whole number above 0, not 'ten'"},
+                      WrongCase{"FramesZero", {"--frames", "0"}, "--frames wants a whole number above 0, not '0'"},
+                      WrongCase{"FramesNegative", {"--frames=-3"}, "--frames wants a whole number above 0, not '-3'"},
+                      WrongCase{"FramesTrailingLetter", {"--frames", "12x"}, "--frames wants a whole number above 0, not '12x'"},
+                      WrongCase{"FlagGivenAValue", {"--offscreen=yes"}, "unknown option --offscreen=yes"},
+                      WrongCase{"StrayWord", {"level7"}, "unexpected argument 'level7'"},
+                      WrongCase{"UnknownStartScreen", {"--start-screen", "settings"},
                                 "--start-screen wants loading, home, packs, grid or play, not 'settings'"},
-                      WrongCase{{"--offscreen", "extra", "--autoplay"}, "unexpected argument 'extra'"}));
+                      WrongCase{"StrayWordBetweenFlags", {"--offscreen", "extra", "--autoplay"}, "unexpected argument 'extra'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopOptionsTest, ParsingTwiceStartsAfresh) {
     std::string error;
