@@ -15,9 +15,17 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, std::
 
 }  // namespace
 
+std::optional<std::string> CatalogueWriter::unusableRoot(const std::string& root, bool named) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) return "--root " + root + " is no existing folder";
+    if (!named && !std::filesystem::exists(std::filesystem::path(root) / "src/core/LevelTables.h", error))
+        return "the current folder " + root + " is no project tree (it has no src/core/LevelTables.h); run in the project's folder or give --root DIR";
+    return std::nullopt;
+}
+
 bool CatalogueWriter::write(const std::string& root, const LevelCatalogue& catalogue, const std::vector<LevelReport>& reports, uint64_t seed, std::string& error) {
     const std::filesystem::path base(root);
-    if (!writeFile(base / "src/core/LevelTables.cpp", tablesSource(catalogue, seed), error)) return false;
+    if (!writeFile(base / kTablesFile, tablesSource(catalogue, seed), error)) return false;
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
         if (!writeFile(base / "assets/level" / (std::to_string(i + 1) + ".txt"), catalogue.levels[i].helpText + "\n", error)) return false;
     }
