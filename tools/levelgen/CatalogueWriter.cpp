@@ -46,7 +46,8 @@ std::string CatalogueWriter::tablesSource(const LevelCatalogue& catalogue, uint6
 std::string CatalogueWriter::summaryPage(const std::vector<LevelReport>& reports, uint64_t seed) {
     std::string text = "# Level catalogue\n\n";
     text += "The 601 levels are made by `zorvanta-levelgen --seed " + std::to_string(seed) + "` (tools/levelgen) and proven by "
-            "`zorvanta-levels check`: every level's shortest solution uses exactly its move limit, and its help file wins.\n\n";
+            "`zorvanta-levels check`: every level's shortest solution uses exactly its move limit, its help file wins, and no "
+            "starting tile lies under the level label, the back and hint buttons or the moves panel.\n\n";
     text += "Difficulty is the base-10 logarithm of (all drag sequences of the level's move limit / the winning ones): "
             "about how many orders of magnitude of random tries one win costs. Every drag the player can make counts, "
             "including the ones that change nothing; sequences that empty the board early cannot be played to the end "

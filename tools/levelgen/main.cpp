@@ -15,6 +15,7 @@
 #include "CatalogueRules.h"
 #include "CatalogueWriter.h"
 #include "CommandLine.h"
+#include "HudCover.h"
 #include "LevelSchedule.h"
 
 namespace {
@@ -46,6 +47,7 @@ std::vector<Candidate> candidatesFor(const LevelPlan& plan, std::mt19937_64 rand
         if (!built || built->start.rowCount() != plan.rows) continue;
         const int tiles = built->start.tileCount();
         if (tiles < rules::kMinTiles || tiles > rules::kMaxTiles || (plan.exactTiles && tiles != plan.exactTiles)) continue;
+        if (HudCover::coveredTile(plan.number, built->start.layout())) continue;
         Candidate candidate{built->start.layout(), canonical(built->start), built->solution, 0};
         if (keys.count(candidate.key)) continue;
         if (plan.moves > 1 && solver.solve(built->start, plan.moves - 1).minMoves) continue;
