@@ -2,6 +2,7 @@
 // the storing of progress and the way back to the level selection.
 #include <string>
 
+#include "core/LevelTables.h"
 #include "engine/actions/Action.h"
 #include "engine/menus/Menu.h"
 #include "engine/platform/MessageBox.h"
@@ -45,6 +46,10 @@ void PlayLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
 }
 
 void PlayLayer::showEndGame(bool won) {
+    // The next level is opened for good as soon as the level is won, first of all, so that no way of
+    // leaving the popup (Level, Retry, the back key, the app being killed) loses it; "Next" stores it
+    // again, which changes nothing as the stored level only rises.
+    if (won && currentLevel < kLevelCount) StageManager::setCurentLevel(currentLevel + 1);
     if (currentLevel <= kLastTutorialLevel && handSprite) {
         handSprite->removeFromParentAndCleanup(true);
         handSprite = nullptr;
