@@ -188,6 +188,8 @@ private:
     void loopHand(const engine::Vec2& from, const engine::Vec2& to);
     // Sets the hint count's text: the count, or nothing at 0 hints.
     void refreshHintLabel();
+    // Adds the day's reward (numDaily, at most four) to the stored hints and shows the count.
+    void grantDailyReward();
 
     // True from a chain pass that found nothing until the board next changes.
     bool isBoardSettled = false;

@@ -310,6 +310,32 @@ TEST_F(EndGameTest, AWonLevelIsKeptWhenTheAppIsKilledWithThePopupUp) {
     EXPECT_EQ(storedLevel(), 3);
 }
 
+// Without the popup's atlas frames (background, titles, button picture) the popup still opens
+// with its buttons as captions alone, and they work.
+TEST_F(EndGameTest, WithoutItsPicturesThePopupOpensWithCaptionButtonsThatWork) {
+    const struct {
+        bool won;
+        std::vector<std::string> captions;
+        const char* tapped;
+        int levelAfter;
+    } cases[] = {{true, {"Level", "Retry", "Next"}, "Next", 13}, {false, {"Level", "Retry"}, "Retry", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.won ? "won" : "lost");
+        store()->setIntegerForKey("level", 12);
+        ASSERT_NE(startLevel(12), nullptr);
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        layer()->showEndGame(c.won);
+        driver().advanceFrames(1);
+        EXPECT_EQ(captions(), c.captions);
+        EXPECT_EQ(storedLevel(), c.won ? 13 : 12);
+        tapButton(c.tapped);
+        EXPECT_EQ(layer()->currentLevel, c.levelAfter);
+        EXPECT_FALSE(layer()->isGameOver) << "the level started again";
+        EXPECT_EQ(layer()->endLayer->getChildrenCount(), 0u);
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+    }
+}
+
 TEST_F(EndGameTest, LevelPlaysTheClickTwiceAndAsksForOneInterstitial) {
     ASSERT_NE(endLevel(20, true), nullptr);
     driver().audio().clear();
