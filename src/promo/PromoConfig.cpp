@@ -7,6 +7,7 @@ namespace {
 std::string promoUrlOverride;
 int connectTimeout = PromoConfig::kConnectTimeout;
 int readTimeout = PromoConfig::kReadTimeout;
+int transferTimeout = PromoConfig::kTransferTimeout;
 
 }  // namespace
 
@@ -20,13 +21,17 @@ int PromoConfig::getConnectTimeout() { return connectTimeout; }
 
 int PromoConfig::getReadTimeout() { return readTimeout; }
 
-void PromoConfig::setTimeouts(int connectSeconds, int readSeconds) {
+int PromoConfig::getTransferTimeout() { return transferTimeout; }
+
+void PromoConfig::setTimeouts(int connectSeconds, int readSeconds, int transferSeconds) {
     connectTimeout = connectSeconds;
     readTimeout = readSeconds;
+    transferTimeout = transferSeconds;
 }
 
 void PromoConfig::reset() {
     promoUrlOverride.clear();
     connectTimeout = kConnectTimeout;
     readTimeout = kReadTimeout;
+    transferTimeout = kTransferTimeout;
 }

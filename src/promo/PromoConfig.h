@@ -8,6 +8,8 @@ public:
     // The game's time-outs, in seconds.
     static constexpr int kConnectTimeout = 5;
     static constexpr int kReadTimeout = 10;
+    // A whole exchange, however the server drips its bytes.
+    static constexpr int kTransferTimeout = 20;
 
     // The server's base address: the override when one is set, else build_settings::kPromoUrl.
     static std::string getPromoUrl();
@@ -17,8 +19,10 @@ public:
     static int getConnectTimeout();
     // Seconds a connected transfer may go without a byte.
     static int getReadTimeout();
-    // Sets both time-outs (tests shorten them).
-    static void setTimeouts(int connectSeconds, int readSeconds);
+    // Seconds a whole exchange may take.
+    static int getTransferTimeout();
+    // Sets the time-outs (tests shorten them).
+    static void setTimeouts(int connectSeconds, int readSeconds, int transferSeconds = kTransferTimeout);
     // Back to the build setting and the game's time-outs.
     static void reset();
 };

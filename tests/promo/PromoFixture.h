@@ -93,6 +93,12 @@ protected:
     }
 
     engine::TestDriver& driver() { return *driver_; }
+    // How many logged lines contain `text`.
+    int linesContaining(const std::string& text) const {
+        int count = 0;
+        for (const std::string& line : driver_->log().lines()) count += line.find(text) != std::string::npos;
+        return count;
+    }
     std::string dataDir() const { return sandbox_ + "/data"; }
     std::string serverImages() const { return sandbox_ + "/server-images"; }
     std::string sandbox() const { return sandbox_; }
