@@ -4,6 +4,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -22,33 +23,162 @@ bool startsWith(std::span<const uint8_t> bytes, const std::array<uint8_t, N>& si
 }
 
 bool fits(unsigned long width, unsigned long height, std::string& error) {
-    if (width <= static_cast<unsigned long>(kMaxImageSide) && height <= static_cast<unsigned long>(kMaxImageSide))
+    if (width > 0 && height > 0 && width <= static_cast<unsigned long>(kMaxImageSide) &&
+        height <= static_cast<unsigned long>(kMaxImageSide))
         return true;
-    error = std::to_string(width) + " x " + std::to_string(height) + " pixels is over " +
+    error = std::to_string(width) + " x " + std::to_string(height) + " pixels is not 1 to " +
             std::to_string(kMaxImageSide) + " a side";
     return false;
 }
 
-// The simplified libpng interface keeps its own error jumps inside libpng and reports by result.
-bool decodePng(std::span<const uint8_t> bytes, Image& image, std::string& error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        error = png.message;
+// Takes decoded RGBA rows top to bottom and builds the picture, shrunk to fit a box when it is
+// larger: each output pixel the alpha-weighted average of the source pixels it covers, so that
+// transparent pixels lend no colour. Only the output and one row of sums are ever held, never the
+// full-size picture.
+class ImageBuilder {
+public:
+    // A box of 0 x 0 keeps the full size.
+    ImageBuilder(int maxWidth, int maxHeight) : maxWidth_(maxWidth), maxHeight_(maxHeight) {}
+
+    void start(int width, int height) {
+        width_ = width;
+        height_ = height;
+        image_.width = width;
+        image_.height = height;
+        if (maxWidth_ > 0 && maxHeight_ > 0 && (width > maxWidth_ || height > maxHeight_)) {
+            const double scale =
+                std::min(static_cast<double>(maxWidth_) / width, static_cast<double>(maxHeight_) / height);
+            image_.width = std::clamp(static_cast<int>(width * scale + 0.5), 1, maxWidth_);
+            image_.height = std::clamp(static_cast<int>(height * scale + 0.5), 1, maxHeight_);
+        }
+        image_.pixels.assign(static_cast<size_t>(image_.width) * image_.height * kChannels, 0);
+        if (!shrinking()) return;
+        // The source columns and rows that start each output column and row.
+        columnOf_.resize(width);
+        for (int x = 0, column = 0; x < width; ++x) {
+            while (column + 1 < image_.width && x >= firstSource(column + 1, width, image_.width)) ++column;
+            columnOf_[x] = column;
+        }
+        sums_.assign(static_cast<size_t>(image_.width) * 5, 0);
+    }
+
+    void row(const uint8_t* rgba) {
+        if (!shrinking()) {
+            std::memcpy(image_.at(0, y_), rgba, static_cast<size_t>(width_) * kChannels);
+            ++y_;
+            return;
+        }
+        for (int x = 0; x < width_; ++x) {
+            const uint8_t* p = rgba + static_cast<size_t>(x) * kChannels;
+            uint64_t* sum = &sums_[static_cast<size_t>(columnOf_[x]) * 5];
+            sum[0] += static_cast<uint64_t>(p[0]) * p[3];
+            sum[1] += static_cast<uint64_t>(p[1]) * p[3];
+            sum[2] += static_cast<uint64_t>(p[2]) * p[3];
+            sum[3] += p[3];
+            sum[4] += 1;
+        }
+        ++y_;
+        const bool lastOfOutputRow = y_ == height_ || (outputRow_ + 1 < image_.height &&
+                                                       y_ >= firstSource(outputRow_ + 1, height_, image_.height));
+        if (lastOfOutputRow) flushRow();
+    }
+
+    Image take() { return std::move(image_); }
+
+private:
+    bool shrinking() const { return image_.width != width_ || image_.height != height_; }
+    static int firstSource(int output, int sourceSize, int outputSize) {
+        return static_cast<int>(static_cast<int64_t>(output) * sourceSize / outputSize);
+    }
+    void flushRow() {
+        for (int ox = 0; ox < image_.width; ++ox) {
+            uint64_t* sum = &sums_[static_cast<size_t>(ox) * 5];
+            uint8_t* out = image_.at(ox, outputRow_);
+            const uint64_t alpha = sum[3], count = std::max<uint64_t>(sum[4], 1);
+            for (int c = 0; c < 3; ++c) out[c] = alpha ? static_cast<uint8_t>((sum[c] + alpha / 2) / alpha) : 0;
+            out[3] = static_cast<uint8_t>((alpha + count / 2) / count);
+            std::fill(sum, sum + 5, 0);
+        }
+        ++outputRow_;
+    }
+
+    int maxWidth_, maxHeight_;
+    int width_ = 0, height_ = 0;
+    int y_ = 0, outputRow_ = 0;
+    Image image_;
+    std::vector<int> columnOf_;
+    std::vector<uint64_t> sums_;
+};
+
+// What the decoders keep outside their own frames: a jump back into a frame can skip no
+// destructor there, and nothing it needs after the jump lives in a register.
+struct DecodeScratch {
+    std::vector<uint8_t> rows;
+    char message[JMSG_LENGTH_MAX > 200 ? JMSG_LENGTH_MAX : 200] = {};
+    std::span<const uint8_t> input;
+    size_t offset = 0;
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* scratch = static_cast<DecodeScratch*>(png_get_error_ptr(png));
+    std::snprintf(scratch->message, sizeof scratch->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* scratch = static_cast<DecodeScratch*>(png_get_io_ptr(png));
+    if (length > scratch->input.size() - scratch->offset) png_error(png, "the file ends early");
+    std::memcpy(out, scratch->input.data() + scratch->offset, length);
+    scratch->offset += length;
+}
+
+// libpng reports an error by calling onPngError, which jumps back here; only plain data lives in
+// this frame between setjmp and the jumps.
+bool decodePng(DecodeScratch& scratch, ImageBuilder& builder, std::string& error) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &scratch, onPngError, onPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = scratch.message;
         return false;
     }
-    if (!fits(png.width, png.height, error)) {
-        png_image_free(&png);
+    if (!info) png_error(png, "out of memory");
+    png_set_read_fn(png, &scratch, readPngBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (!fits(width, height, error)) {
+        png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png.format = PNG_FORMAT_RGBA;
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        error = png.message;
-        return false;
+    // Every layout to 8-bit RGBA: palette and low bit depths expanded, 16 bits cut to 8, grey
+    // widened to RGB, opaque alpha added where there is none.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * kChannels) png_error(png, "unexpected row layout");
+    builder.start(static_cast<int>(width), static_cast<int>(height));
+    const size_t stride = static_cast<size_t>(width) * kChannels;
+    if (passes == 1) {
+        scratch.rows.resize(stride);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, scratch.rows.data(), nullptr);
+            builder.row(scratch.rows.data());
+        }
+    } else {
+        // Later passes fill in rows of earlier ones: an interlaced picture is read whole first.
+        scratch.rows.assign(stride * height, 0);
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, scratch.rows.data() + stride * y, nullptr);
+        for (png_uint_32 y = 0; y < height; ++y) builder.row(scratch.rows.data() + stride * y);
     }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
@@ -57,12 +187,12 @@ bool decodePng(std::span<const uint8_t> bytes, Image& image, std::string& error)
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    DecodeScratch* scratch;
 };
 
 [[noreturn]] void onJpegError(j_common_ptr info) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    info->err->format_message(info, errors->message);
+    info->err->format_message(info, errors->scratch->message);
     std::longjmp(errors->jump, 1);
 }
 
@@ -70,21 +200,21 @@ void onJpegMessage(j_common_ptr info, int level) {
     if (level < 0) onJpegError(info);
 }
 
-// Only plain data lives in this frame between setjmp and the jumps: nothing whose destructor a
-// jump could skip. `image` belongs to the caller and stays valid whatever happens here.
-bool decodeJpeg(std::span<const uint8_t> bytes, Image& image, std::string& error) {
+// Only plain data lives in this frame between setjmp and the jumps.
+bool decodeJpeg(DecodeScratch& scratch, ImageBuilder& builder, std::string& error) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
+    errors.scratch = &scratch;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onJpegError;
     errors.manager.emit_message = onJpegMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
-        error = errors.message;
+        error = scratch.message;
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, scratch.input.data(), static_cast<unsigned long>(scratch.input.size()));
     jpeg_read_header(&info, TRUE);
     if (!fits(info.image_width, info.image_height, error)) {
         jpeg_destroy_decompress(&info);
@@ -92,61 +222,52 @@ bool decodeJpeg(std::span<const uint8_t> bytes, Image& image, std::string& error
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    const size_t stride = static_cast<size_t>(info.output_width) * kChannels;
-    image.pixels.resize(stride * info.output_height);
+    builder.start(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    scratch.rows.resize(static_cast<size_t>(info.output_width) * kChannels);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.pixels.data() + stride * info.output_scanline;
+        JSAMPROW row = scratch.rows.data();
         jpeg_read_scanlines(&info, &row, 1);
+        builder.row(scratch.rows.data());
     }
     jpeg_finish_decompress(&info);
-    image.width = static_cast<int>(info.output_width);
-    image.height = static_cast<int>(info.output_height);
     jpeg_destroy_decompress(&info);
     return true;
 }
 
-// One output pixel: the alpha-weighted average of the source box [x0, x1) x [y0, y1), so that
-// transparent pixels lend no colour to their neighbours.
-void averageBox(const Image& source, int x0, int x1, int y0, int y1, uint8_t* out) {
-    uint64_t red = 0, green = 0, blue = 0, alpha = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = source.at(x, y);
-            red += static_cast<uint64_t>(p[0]) * p[3];
-            green += static_cast<uint64_t>(p[1]) * p[3];
-            blue += static_cast<uint64_t>(p[2]) * p[3];
-            alpha += p[3];
-        }
-    const uint64_t count = static_cast<uint64_t>(x1 - x0) * (y1 - y0);
-    if (alpha > 0) {
-        out[0] = static_cast<uint8_t>((red + alpha / 2) / alpha);
-        out[1] = static_cast<uint8_t>((green + alpha / 2) / alpha);
-        out[2] = static_cast<uint8_t>((blue + alpha / 2) / alpha);
+std::optional<Image> decode(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string& error) {
+    DecodeScratch scratch;
+    scratch.input = bytes;
+    ImageBuilder builder(maxWidth, maxHeight);
+    bool decoded = false;
+    if (startsWith(bytes, kPngSignature)) {
+        decoded = decodePng(scratch, builder, error);
+    } else if (startsWith(bytes, kJpegSignature)) {
+        decoded = decodeJpeg(scratch, builder, error);
     } else {
-        out[0] = out[1] = out[2] = 0;
+        error = "not a PNG or JPEG picture";
     }
-    out[3] = static_cast<uint8_t>((alpha + count / 2) / count);
+    if (!decoded) return std::nullopt;
+    return builder.take();
 }
 
 }  // namespace
 
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes) {
     std::string ignored;
-    return decodeImage(bytes, ignored);
+    return decode(bytes, 0, 0, ignored);
 }
 
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string& error) {
-    Image image;
-    bool decoded = false;
-    if (startsWith(bytes, kPngSignature)) {
-        decoded = decodePng(bytes, image, error);
-    } else if (startsWith(bytes, kJpegSignature)) {
-        decoded = decodeJpeg(bytes, image, error);
-    } else {
-        error = "not a PNG or JPEG picture";
-    }
-    if (!decoded || image.empty()) return std::nullopt;
-    return image;
+    return decode(bytes, 0, 0, error);
+}
+
+std::optional<Image> decodeImageToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
+                                      std::string& error) {
+    return decode(bytes, std::max(maxWidth, 1), std::max(maxHeight, 1), error);
+}
+
+bool isWholeImage(std::span<const uint8_t> bytes, std::string& error) {
+    return decode(bytes, 1, 1, error).has_value();
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {
@@ -166,25 +287,12 @@ std::vector<uint8_t> encodePng(const Image& image) {
 }
 
 Image shrinkToFit(const Image& image, int maxWidth, int maxHeight) {
-    if (image.empty() || maxWidth <= 0 || maxHeight <= 0 ||
-        (image.width <= maxWidth && image.height <= maxHeight))
+    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * kChannels)
         return image;
-    const double scale = std::min(static_cast<double>(maxWidth) / image.width,
-                                  static_cast<double>(maxHeight) / image.height);
-    Image out;
-    out.width = std::clamp(static_cast<int>(image.width * scale + 0.5), 1, maxWidth);
-    out.height = std::clamp(static_cast<int>(image.height * scale + 0.5), 1, maxHeight);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * kChannels);
-    for (int oy = 0; oy < out.height; ++oy) {
-        const int y0 = static_cast<int>(static_cast<int64_t>(oy) * image.height / out.height);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(oy + 1) * image.height / out.height));
-        for (int ox = 0; ox < out.width; ++ox) {
-            const int x0 = static_cast<int>(static_cast<int64_t>(ox) * image.width / out.width);
-            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(ox + 1) * image.width / out.width));
-            averageBox(image, x0, x1, y0, y1, out.at(ox, oy));
-        }
-    }
-    return out;
+    ImageBuilder builder(std::max(maxWidth, 1), std::max(maxHeight, 1));
+    builder.start(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) builder.row(image.at(0, y));
+    return builder.take();
 }
 
 }  // namespace engine

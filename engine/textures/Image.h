@@ -29,6 +29,13 @@ constexpr int kMaxImageSide = 4096;
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes);
 // The same, with the reason for a refusal in `error`.
 std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string& error);
+// Decodes like decodeImage, shrunk while it decodes to fit inside maxWidth x maxHeight keeping its
+// aspect (see shrinkToFit): a large picture never takes its full size in memory (an interlaced
+// PNG aside, which is read whole first).
+std::optional<Image> decodeImageToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
+                                      std::string& error);
+// True when the bytes decode whole as decodeImage would take them, keeping no pixels.
+bool isWholeImage(std::span<const uint8_t> bytes, std::string& error);
 // Encodes a picture as PNG bytes; empty when the picture has no pixels or a wrong pixel count.
 std::vector<uint8_t> encodePng(const Image& image);
 // `image` shrunk, keeping its aspect, to fit inside maxWidth x maxHeight pixels (each output pixel

@@ -53,7 +53,7 @@ bool ImageFileWriter::storeDownload(const engine::network::HttpResponse* respons
     const std::string& path = response->getHttpRequest()->getTag();
     std::string error;
     // A captive portal's page or a broken file under an image's name would never be fetched again.
-    if (!engine::decodeImage(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), error)) {
+    if (!engine::isWholeImage(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), error)) {
         engine::log("promotion image not stored: " + MyUtils::base_name(path) + ": " + error);
         return false;
     }

@@ -141,9 +141,16 @@ void LayerAds::showOrFetch() {
 engine::Texture2D* LayerAds::pictureAt(const std::string& fullPath) {
     auto found = pictures.find(fullPath);
     if (found != pictures.end()) return found->second.get();
+    // Shrunk to the kind's box in pixels while it decodes, so that a huge picture neither covers
+    // the screen nor ever takes its full size in memory.
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const engine::Size& box = getContentSize();
     const auto bytes = engine::FileUtils::getInstance()->getDataFromFile(fullPath);
     std::string error = "cannot read the file";
-    const std::optional<engine::Image> decoded = bytes ? engine::decodeImage(*bytes, error) : std::nullopt;
+    std::optional<engine::Image> decoded =
+        bytes ? engine::decodeImageToFit(*bytes, static_cast<int>(box.width * scale), static_cast<int>(box.height * scale),
+                                         error)
+              : std::nullopt;
     if (!decoded) {
         // Deleted, so that it is fetched again, after a delay, instead of read again every frame.
         engine::log("promotion image deleted, to be fetched again: " + pathImage + ": " + error);
@@ -151,12 +158,7 @@ engine::Texture2D* LayerAds::pictureAt(const std::string& fullPath) {
         putOffRetry();
         return nullptr;
     }
-    // Shrunk to the kind's box in pixels, so that a huge picture neither covers the screen nor
-    // stays in memory at full size.
-    const float scale = engine::Director::getInstance()->getContentScaleFactor();
-    const engine::Size& box = getContentSize();
-    engine::Texture2D* texture = engine::Texture2D::createWithImage(engine::shrinkToFit(
-        *decoded, static_cast<int>(box.width * scale), static_cast<int>(box.height * scale)));
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(std::move(*decoded));
     if (texture) pictures[fullPath] = texture;
     return texture;
 }

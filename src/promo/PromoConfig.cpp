@@ -8,6 +8,7 @@ std::string promoUrlOverride;
 int connectTimeout = PromoConfig::kConnectTimeout;
 int readTimeout = PromoConfig::kReadTimeout;
 int transferTimeout = PromoConfig::kTransferTimeout;
+float loadingBudget = PromoConfig::kLoadingBudget;
 
 }  // namespace
 
@@ -29,9 +30,14 @@ void PromoConfig::setTimeouts(int connectSeconds, int readSeconds, int transferS
     transferTimeout = transferSeconds;
 }
 
+float PromoConfig::getLoadingBudget() { return loadingBudget; }
+
+void PromoConfig::setLoadingBudget(float seconds) { loadingBudget = seconds; }
+
 void PromoConfig::reset() {
     promoUrlOverride.clear();
     connectTimeout = kConnectTimeout;
     readTimeout = kReadTimeout;
     transferTimeout = kTransferTimeout;
+    loadingBudget = kLoadingBudget;
 }

@@ -10,6 +10,8 @@ public:
     static constexpr int kReadTimeout = 10;
     // A whole exchange, however the server drips its bytes.
     static constexpr int kTransferTimeout = 20;
+    // The loading screen goes home at the latest this many seconds after it starts.
+    static constexpr float kLoadingBudget = 5;
 
     // The server's base address: the override when one is set, else build_settings::kPromoUrl.
     static std::string getPromoUrl();
@@ -23,6 +25,10 @@ public:
     static int getTransferTimeout();
     // Sets the time-outs (tests shorten them).
     static void setTimeouts(int connectSeconds, int readSeconds, int transferSeconds = kTransferTimeout);
-    // Back to the build setting and the game's time-outs.
+    // Seconds the loading screen may take.
+    static float getLoadingBudget();
+    // Sets the loading screen's budget (tests shorten it).
+    static void setLoadingBudget(float seconds);
+    // Back to the build setting, the game's time-outs and its loading budget.
     static void reset();
 };

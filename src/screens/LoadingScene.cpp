@@ -52,6 +52,7 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
+    startedAt = std::chrono::steady_clock::now();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
     setKeyboardEnabled(true);
@@ -72,7 +73,12 @@ bool LoadingScene::init() {
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
     listDownload.clear();
-    scheduleOnce([this](float dt) { start(dt); }, kBudgetSeconds, "budget");
+    // Images still missing when the budget runs out are fetched later by the banners. The frame
+    // clock runs slower than the wall clock while decoding holds frames up, so both are watched.
+    scheduleOnce([this](float dt) { start(dt); }, PromoConfig::getLoadingBudget(), "budget");
+    schedule([this](float dt) {
+        if (isOverBudget()) start(dt);
+    }, "wall budget");
     getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     return true;
 }
@@ -140,7 +146,16 @@ void LoadingScene::processDownloadFail() {
     else processListGame(stored);
 }
 
+bool LoadingScene::isOverBudget() const {
+    return std::chrono::steady_clock::now() - startedAt >=
+           std::chrono::duration<float>(PromoConfig::getLoadingBudget());
+}
+
 void LoadingScene::downloadImages() {
+    if (isOverBudget()) {
+        start(0);
+        return;
+    }
     while (!leaving && !listDownload.empty() && downloading.size() < static_cast<size_t>(kParallelDownloads)) {
         const std::string url = listDownload.front();
         listDownload.pop_front();

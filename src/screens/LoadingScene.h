@@ -1,8 +1,9 @@
 // The first screen: shows the logo and a spinning sign while it loads the sprite atlases, fetches
 // the promotion list into the shared context and downloads the promotion images not yet stored,
-// a few at a time; then it replaces itself with the home screen, at the latest kBudgetSeconds
-// after it was set up, whatever the servers do.
+// a few at a time; then it replaces itself with the home screen, at the latest
+// PromoConfig::getLoadingBudget() seconds after it was set up, whatever the servers do.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <set>
@@ -23,9 +24,6 @@ public:
     // The list request's path under the promotion server's base address, and its body.
     static constexpr const char* kListPath = "/Ads2/index.php";
     static constexpr const char* kListBody = "appId=2&platform=0&clientVersion=1";
-    // The home screen follows at the latest this many seconds after set-up; images still missing
-    // then are fetched by the banners.
-    static constexpr float kBudgetSeconds = 5;
     // Records taken from a list; the rest of it is ignored.
     static constexpr size_t kMaxRecords = 32;
     // Image downloads in flight at once.
@@ -50,6 +48,8 @@ public:
     void processListGame(const std::string& text);
     // The fallback: the stored list text once, else the home screen.
     void processDownloadFail();
+    // True once the loading budget has passed, on the frame clock or the wall clock.
+    bool isOverBudget() const;
     // Handles the download list from its front: fetches the images not yet stored, up to
     // kParallelDownloads at once; goes home once every entry is handled.
     void downloadImages();
@@ -75,4 +75,6 @@ private:
     std::string listToStore;
     // Set once the home screen has been asked for.
     bool leaving = false;
+    // When set-up began: the budget is wall-clock time, also while frames are held up.
+    std::chrono::steady_clock::time_point startedAt;
 };

@@ -173,7 +173,7 @@ TEST_P(HostileAnswersTest, HomeComesInTimeAndOnlyBoundedSoundDataIsKept) {
 
     // The loading screen runs its first frame as it starts.
     driver().runScene(LoadingScene::scene());
-    const int budgetFrames = static_cast<int>(LoadingScene::kBudgetSeconds * kFramesPerSecond);
+    const int budgetFrames = static_cast<int>(PromoConfig::kLoadingBudget * kFramesPerSecond);
     const int frames = 1 + runFrames(budgetFrames + 30, [] { return runningScreen<MainScene>() != nullptr; });
     ASSERT_NE(runningScreen<MainScene>(), nullptr);
     EXPECT_LE(frames, budgetFrames + 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileServer.h"
 #include "PromoFixture.h"
 #include "engine/base/Log.h"
 #include "screens/MainScene.h"
@@ -372,6 +373,20 @@ TEST_F(LoadingSceneTest, HostileImageNamesAreNeverFetchedNorWritten) {
         EXPECT_EQ(StageManager::getCurentLevel(), 7);
         std::filesystem::remove(dataDir() + "/icon0.png");
     }
+}
+
+TEST_F(LoadingSceneTest, TheBudgetIsWallClockTimeAlsoWhileFramesAreHeldUp) {
+    HostileServer server;
+    server.answer(LoadingScene::kListPath, {.way = HostileServer::Way::NeverAnswer});
+    PromoConfig::setLoadingBudget(0.5f);
+    startLoading(server.baseUrl());
+    driver().advanceFrames(1);
+    ASSERT_NE(runningScreen<LoadingScene>(), nullptr);
+    // Frames held up (a long decode) advance the frame clock by 1/30 s at most; the wall clock
+    // still ends the wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    driver().advanceFrames(1);
+    EXPECT_NE(runningScreen<MainScene>(), nullptr);
 }
 
 TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresTheBackKey) {

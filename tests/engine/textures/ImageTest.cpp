@@ -233,6 +233,43 @@ TEST(Image, ShrinkingKeepsTheAspectWithinTheBox) {
     }
 }
 
+TEST(Image, DecodingToFitGivesWhatShrinkingTheWholePictureGives) {
+    const Image original = test::makePattern(301, 97, 5);
+    const std::vector<uint8_t> png = encodePng(original);
+    const std::vector<uint8_t> interlaced =
+        test::writePng({301, 97, PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, original.pixels);
+    for (const auto& [name, bytes] : {std::pair{"PNG", png}, std::pair{"interlaced PNG", interlaced}}) {
+        SCOPED_TRACE(name);
+        for (const auto& [maxWidth, maxHeight] : {std::pair{40, 40}, std::pair{300, 97}, std::pair{1000, 1000}}) {
+            std::string error;
+            auto fitted = decodeImageToFit(bytes, maxWidth, maxHeight, error);
+            ASSERT_TRUE(fitted) << error;
+            const Image expected = shrinkToFit(original, maxWidth, maxHeight);
+            EXPECT_EQ(fitted->width, expected.width);
+            EXPECT_EQ(fitted->height, expected.height);
+            EXPECT_EQ(fitted->pixels, expected.pixels);
+        }
+    }
+    const std::vector<uint8_t> jpeg = test::writeJpeg(64, 48, 3, samples(64, 48, 3));
+    std::string error;
+    auto fitted = decodeImageToFit(jpeg, 16, 16, error);
+    ASSERT_TRUE(fitted) << error;
+    EXPECT_EQ(fitted->width, 16);
+    EXPECT_EQ(fitted->height, 12);
+}
+
+TEST(Image, AWholePictureIsToldFromADamagedOne) {
+    const std::vector<uint8_t> png = encodePng(test::makePattern(50, 50));
+    const std::vector<uint8_t> jpeg = test::writeJpeg(32, 32, 3, samples(32, 32, 3));
+    std::string error;
+    EXPECT_TRUE(isWholeImage(png, error)) << error;
+    EXPECT_TRUE(isWholeImage(jpeg, error)) << error;
+    EXPECT_FALSE(isWholeImage(std::vector<uint8_t>(png.begin(), png.end() - 20), error));
+    EXPECT_FALSE(isWholeImage(std::vector<uint8_t>(jpeg.begin(), jpeg.end() - 20), error));
+    EXPECT_FALSE(isWholeImage(pngHeaderOnly(40000, 40000), error));
+    EXPECT_NE(error.find("40000 x 40000"), std::string::npos) << error;
+}
+
 TEST(Image, ShrinkingAveragesColourByAlpha) {
     Image image;
     image.width = 2;
