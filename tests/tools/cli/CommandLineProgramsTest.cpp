@@ -1,6 +1,7 @@
 // The command line of every program: --help and --version, and one line with exit code 2 for
 // each kind of mistake (unknown option, missing or malformed value, number out of range).
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -124,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelgenRootTest, WithoutRootOutsideAProjectTreeItRefusesAndWritesNothing) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zorvanta-levelgen-no-tree";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::string name = (std::filesystem::temp_directory_path() / "zorvanta-no-tree-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(name.data()));
+    const std::filesystem::path folder = name;
     const ProgramRun result = runProgram("cd " + folder.string() + " && " + ZORVANTA_LEVELGEN);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.errors, "zorvanta-levelgen: the current folder " + folder.string() +
