@@ -31,6 +31,7 @@ struct Transfer {
     HttpTransport::Finished finished;
     int connectTimeout = 0;
     int readTimeout = 0;
+    int transferTimeout = 0;
     CURL* easy = nullptr;
     std::vector<char> body;
     bool overLimit = false;
@@ -87,6 +88,11 @@ void configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer.transferTimeout));
+    if (transfer.readTimeout > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kMinBytesPerSecond);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.readTimeout));
+    }
     // The read time-out is kept by the worker from these signs of life: curl's own low-speed
     // check averages over a window of seconds, so a stall would fail several seconds late.
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
@@ -241,12 +247,13 @@ CurlTransport::CurlTransport() {
 
 CurlTransport::~CurlTransport() = default;
 
-void CurlTransport::start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) {
+void CurlTransport::start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = &request;
     transfer->finished = std::move(finished);
-    transfer->connectTimeout = connectTimeout;
-    transfer->readTimeout = readTimeout;
+    transfer->connectTimeout = timeouts.connect;
+    transfer->readTimeout = timeouts.read;
+    transfer->transferTimeout = timeouts.transfer;
     worker_->enqueue(std::move(transfer));
 }
 

@@ -14,7 +14,7 @@ public:
     ~CurlTransport() override;
 
     // Hands `request` to the worker thread.
-    void start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) override;
+    void start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) override;
 
 private:
     class Worker;

@@ -75,7 +75,7 @@ void HttpClient::send(HttpRequest* request) {
         };
     }
     auto delivery = std::make_shared<Delivery>(request);
-    transport_->start(*request, connectTimeout_, readTimeout_,
+    transport_->start(*request, {connectTimeout_, readTimeout_, transferTimeout_},
                       [delivery, dispatch = std::move(dispatch), client = self_](TransferOutcome outcome) mutable {
                           delivery->setOutcome(std::move(outcome));
                           // The delivery moves on whole, so that its reference is only ever

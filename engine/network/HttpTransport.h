@@ -22,6 +22,14 @@ struct TransferOutcome {
     std::string error;
 };
 
+// The time-outs of one transfer, in seconds (0: no limit of our own): to connect, without a
+// byte moving once connected, and for the whole exchange.
+struct TransferTimeouts {
+    int connect = 0;
+    int read = 0;
+    int transfer = 0;
+};
+
 class HttpTransport {
 public:
     // Takes the outcome; called once, on whatever thread the transport runs its transfers.
@@ -34,8 +42,8 @@ public:
     virtual ~HttpTransport() = default;
 
     // Starts sending `request`, which stays alive and unchanged until `finished` has been called
-    // or destroyed. `connectTimeout` and `readTimeout` are in seconds (0: no limit of our own).
-    virtual void start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) = 0;
+    // or destroyed.
+    virtual void start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) = 0;
 };
 
 }  // namespace engine::network

@@ -52,7 +52,7 @@ FetchTransport::~FetchTransport() {
     }
 }
 
-void FetchTransport::start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) {
+void FetchTransport::start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) {
     if (!isHttpUrl(request.getUrl())) {
         // URLs come from a remote list; a page must not be steered to other schemes either.
         TransferOutcome outcome;
@@ -66,7 +66,8 @@ void FetchTransport::start(const HttpRequest& request, int connectTimeout, int r
     const bool post = request.getRequestType() == HttpRequest::Type::POST;
     std::strcpy(attributes.requestMethod, post ? "POST" : "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = static_cast<unsigned long>(connectTimeout + readTimeout) * 1000;
+    const int seconds = timeouts.transfer > 0 ? timeouts.transfer : timeouts.connect + timeouts.read;
+    attributes.timeoutMSecs = static_cast<unsigned long>(seconds) * 1000;
     if (post) {
         attributes.requestData = request.getRequestData().data();
         attributes.requestDataSize = request.getRequestData().size();

@@ -1,6 +1,6 @@
 // The transport in a page: each transfer is one emscripten_fetch (the browser's own HTTP
-// stack), answered on the main thread. The browser keeps one time-out per transfer, so the
-// connect and read time-outs together bound the whole transfer.
+// stack), answered on the main thread. The browser keeps one time-out per transfer: the transfer
+// time-out, or else the connect and read time-outs together, bound the whole exchange.
 #pragma once
 #include <set>
 
@@ -16,7 +16,7 @@ public:
     ~FetchTransport() override;
 
     // Starts the fetch of `request`.
-    void start(const HttpRequest& request, int connectTimeout, int readTimeout, Finished finished) override;
+    void start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) override;
 
     struct Transfer;
 

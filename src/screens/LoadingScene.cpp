@@ -1,0 +1,225 @@
+#include "screens/LoadingScene.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "core/MyUtils.h"
+#include "engine/actions/Action.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/network/Json.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "promo/Context.h"
+#include "promo/GameAds.h"
+#include "promo/ImageFileName.h"
+#include "promo/ImageFileWriter.h"
+#include "promo/PromoConfig.h"
+#include "screens/MainScene.h"
+#include "settings/StageManager.h"
+
+using engine::network::HttpClient;
+using engine::network::HttpResponse;
+
+namespace {
+
+const char* const kCommonAtlas = "drennic_common_p.plist";
+const char* const kCommonTexture = "drennic_common_p.pvr.ccz";
+const char* const kMainAtlas = "vessimo.plist";
+const char* const kMainTexture = "vessimo.pvr.ccz";
+const char* const kListTag = "newgame";
+constexpr float kSendFailureDelay = 3;
+// A promotion list nests three deep (list, "ads", record); a little room for members it may gain.
+constexpr size_t kMaxListDepth = 8;
+constexpr float kSignDegreesPerTurn = 30;
+constexpr float kSignSecondsPerTurn = 0.2f;
+
+}  // namespace
+
+engine::Scene* LoadingScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LoadingScene* layer = LoadingScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() { return engine::createAutoreleased<LoadingScene>(); }
+
+bool LoadingScene::init() {
+    if (!engine::Layer::init()) return false;
+    startedAt = std::chrono::steady_clock::now();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+    setKeyboardEnabled(true);
+    Context::getInstance()->initContext();
+    frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (engine::Sprite* logo = engine::Sprite::create("logo_720p.jpg")) {
+        logo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        logo->setScale(1.5f);
+        logo->setPosition(win.width / 2, win.height / 2);
+        addChild(logo);
+    }
+    if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
+        sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        sign->setPosition(win.width / 2, win.height / 2 + 100);
+        addChild(sign);
+        sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
+    }
+    listDownload.clear();
+    // Images still missing when the budget runs out are fetched later by the banners. The frame
+    // clock runs slower than the wall clock while decoding holds frames up, so both are watched.
+    scheduleOnce([this](float dt) { start(dt); }, PromoConfig::getLoadingBudget(), "budget");
+    schedule([this](float dt) {
+        if (isOverBudget()) start(dt);
+    }, "wall budget");
+    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    return true;
+}
+
+LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }
+
+void LoadingScene::getRequestNewGame(const std::string& url, const std::string& body) {
+    try {
+        MyUtils::postRequest(url, body, kListTag, this, [this](HttpClient* client, HttpResponse* response) {
+            onNewGameRequested(client, response);
+        });
+    } catch (const std::exception&) {
+        scheduleOnce([this](float dt) { start(dt); }, kSendFailureDelay, "start");
+    }
+}
+
+void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
+    // A list later than the budget is dropped: the home screen has already been set up.
+    if (leaving) return;
+    if (!response || !response->isSucceed()) {
+        processDownloadFail();
+        return;
+    }
+    std::string text;
+    try {
+        const std::vector<char>& body = *response->getResponseData();
+        // The text ends at the first zero byte, if any.
+        text.assign(body.begin(), std::find(body.begin(), body.end(), '\0'));
+    } catch (const std::exception&) {
+        processDownloadFail();
+        return;
+    }
+    if (text.empty()) processDownloadFail();
+    else processListGame(text);
+}
+
+void LoadingScene::processListGame(const std::string& text) {
+    const bool fromServer = !storedListTried;
+    bool parsed = false;
+    try {
+        parsed = readListGame(text);
+    } catch (const std::exception&) {
+        engine::log("error at process json");
+        processDownloadFail();
+        return;
+    }
+    if (!parsed) {
+        processDownloadFail();
+        return;
+    }
+    // A list the server answered replaces the stored one, an empty one too, so that the server
+    // can withdraw its promotions; only a failed fetch falls back to the stored list.
+    if (fromServer && StageManager::getListGame() != listToStore) StageManager::setListGame(listToStore);
+    downloadImages();
+}
+
+void LoadingScene::processDownloadFail() {
+    if (storedListTried) {
+        start(0);
+        return;
+    }
+    storedListTried = true;
+    const std::string stored = StageManager::getListGame();
+    if (stored.empty()) start(0);
+    else processListGame(stored);
+}
+
+bool LoadingScene::isOverBudget() const {
+    return std::chrono::steady_clock::now() - startedAt >=
+           std::chrono::duration<float>(PromoConfig::getLoadingBudget());
+}
+
+void LoadingScene::downloadImages() {
+    if (isOverBudget()) {
+        start(0);
+        return;
+    }
+    while (!leaving && !listDownload.empty() && downloading.size() < static_cast<size_t>(kParallelDownloads)) {
+        const std::string url = listDownload.front();
+        listDownload.pop_front();
+        requestImage(url);
+    }
+    if (listDownload.empty() && downloading.empty()) start(0);
+}
+
+void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
+    if (response) downloading.erase(response->getHttpRequest()->getTag());
+    ImageFileWriter::storeDownload(response);
+    downloadImages();
+}
+
+void LoadingScene::start(float) {
+    if (leaving) return;
+    leaving = true;
+    engine::Director::getInstance()->replaceScene(MainScene::scene());
+}
+
+bool LoadingScene::readListGame(const std::string& text) {
+    // Read within bounds: a list of a million records costs what one of kMaxRecords does.
+    const std::optional<engine::BoundedJson> read = engine::parseJsonWithin(text, {kMaxListDepth, kMaxRecords});
+    if (!read) return false;
+    const nlohmann::json& list = read->value;
+    if (read->trimmed) engine::log("promotion list cut to its first " + std::to_string(kMaxRecords) + " records");
+    // A cut list is stored as it was read, never as it came.
+    listToStore = read->trimmed ? list.dump() : text;
+    Context* context = Context::getInstance();
+    context->isGooglePlus = engine::readInt(list, "googlePlus", 1) > 0;
+    context->interstitialTime = engine::readInt(list, "interstitialTime", 120);
+    context->refreshTime = engine::readInt(list, "refreshTime", 120);
+    // An answer without "ads" is read as one with no records.
+    const nlohmann::json* ads = engine::readArray(list, "ads");
+    context->numberAds = ads ? static_cast<int>(ads->size()) : 0;
+    if (!ads) return true;
+    for (const nlohmann::json& element : *ads) {
+        auto record = std::make_unique<GameAds>(
+            engine::readInt(element, "id", 0), engine::readString(element, "iconMarketUrl"),
+            engine::readString(element, "iconImageUrl"), engine::readString(element, "iconImpressionUrl"),
+            engine::readString(element, "iconClickUrl"), engine::readString(element, "exitImageUrl"),
+            engine::readString(element, "exitImpressionUrl"), engine::readString(element, "exitClickUrl"));
+        // Feature-kind image first, then the home-kind one.
+        listDownload.push_back(record->exitImageUrl);
+        listDownload.push_back(record->iconImageUrl);
+        context->listAds.push_back(std::move(record));
+    }
+    return true;
+}
+
+void LoadingScene::requestImage(const std::string& url) {
+    try {
+        const std::optional<std::string> path = ImageFileName::localPath(MyUtils::string_base_name(url));
+        if (!path) {
+            // A name that cannot be a local file is an image that cannot be fetched.
+            engine::log("No Response");
+            return;
+        }
+        if (downloading.count(*path) || engine::FileUtils::getInstance()->isFileExist(*path)) return;
+        MyUtils::getRequest(url, *path, this, [this](HttpClient* client, HttpResponse* response) {
+            onImageDownloaded(client, response);
+        });
+        downloading.insert(*path);
+    } catch (const std::exception&) {
+        // The entry is passed over.
+    }
+}
