@@ -137,24 +137,51 @@ Cflags: -I\${prefix}/include/SDL2
 EOF
 }
 
+# Every version is resolved first, and the sources of the libraries missing from the cache are
+# fetched one at a time; then the missing ones build in two chains side by side, since SDL2's
+# configure step alone keeps one core busy for minutes: SDL2 and SDL2_mixer beside the rest.
+declare -A version_of prefix_of source_of
 found=
+missing=" "
 for entry in "${packages[@]}"; do
   read -r name pinned <<<"$entry"
   version=$(resolve_version "$name" "${pinned:-}")
   [ -n "$version" ] || { echo "web-libs: no source of $name in the source list" >&2; exit 1; }
   # The epoch's colon would split the PATH-like lists that name these folders.
   prefix=$cache/$name-${version#*:}
-  if [ ! -f "$prefix/.built" ]; then
-    echo "web-libs: building $name $version" >&2
-    rm -rf "$prefix" "$cache/src/$name"
-    source=$(fetch_source "$name" "$version" "$cache/src/$name")
-    "build_$name" "$source" "$prefix" >"$cache/src/$name/build.log" 2>&1 ||
-      { tail -n 40 "$cache/src/$name/build.log" >&2; echo "web-libs: $name failed (log: $cache/src/$name/build.log)" >&2; exit 1; }
-    touch "$prefix/.built"
-    rm -rf "$cache/src/$name"
-  fi
+  version_of[$name]=$version
+  prefix_of[$name]=$prefix
   found=${found:+$found;}$prefix
+  if [ ! -f "$prefix/.built" ]; then
+    rm -rf "$prefix" "$cache/src/$name"
+    source_of[$name]=$(fetch_source "$name" "$version" "$cache/src/$name")
+    missing+="$name "
+  fi
 done
+
+# Builds those of the libraries named that are missing, in order; false on the first failure.
+build_missing() {
+  local name log
+  for name in "$@"; do
+    [[ $missing == *" $name "* ]] || continue
+    echo "web-libs: building $name ${version_of[$name]}" >&2
+    log=$cache/src/$name/build.log
+    if ! "build_$name" "${source_of[$name]}" "${prefix_of[$name]}" >"$log" 2>&1; then
+      tail -n 40 "$log" >&2
+      echo "web-libs: $name failed (log: $log)" >&2
+      return 1
+    fi
+    touch "${prefix_of[$name]}/.built"
+    rm -rf "$cache/src/$name"
+  done
+}
+build_missing libsdl2 libsdl2-mixer &
+sdl_chain=$!
+others_built=0
+build_missing zlib freetype sqlite3 pugixml libpng1.6 libjpeg-turbo || others_built=1
+sdl_built=0
+wait "$sdl_chain" || sdl_built=1
+((others_built == 0 && sdl_built == 0)) || exit 1
 
 # Header-only libraries come from the machine's /usr/include, each by its own folder only, so
 # that no header of the machine's C library is seen by the browser's compiler.
@@ -162,10 +189,12 @@ host=$root/build/web/host
 build_host() {
   rm -rf "$host"
   mkdir -p "$host/include" "$host/share/cmake" "$host/lib/pkgconfig"
-  for folder in nlohmann fast_float stb; do
-    [ -d "/usr/include/$folder" ] && ln -s "/usr/include/$folder" "$host/include/$folder"
+  for folder in nlohmann fast_float stb CLI; do
+    ln -s "/usr/include/$folder" "$host/include/$folder"
   done
-  ln -s /usr/share/cmake/nlohmann_json "$host/share/cmake/nlohmann_json"
+  for package in nlohmann_json CLI11; do
+    ln -s "/usr/share/cmake/$package" "$host/share/cmake/$package"
+  done
   # stb's pictures and packing, compiled from those headers as Debian's libstb compiles them.
   printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb_rect_pack.h>\n' \
     >"$host/stb.c"
@@ -179,9 +208,11 @@ Version: 0
 Libs: -L\${prefix}/lib -lstb
 Cflags: -I\${prefix}/include/stb
 EOF
-  touch "$host/.built"
+  echo "$host_stamp" >"$host/.built"
 }
-[ -f "$host/.built" ] || build_host
+# Made again whenever this script changed.
+host_stamp=$(sha1sum "$0" | cut -d' ' -f1)
+[ "$(cat "$host/.built" 2>/dev/null)" = "$host_stamp" ] || build_host
 found=$found\;$host
 
 # Rewritten only when it changes, so that a build with the same libraries does not reconfigure.

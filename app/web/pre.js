@@ -26,19 +26,21 @@
   });
 
   // One save at a time; writes that come during a save are covered by one more after it.
-  // savesDone counts the saves finished, for whoever waits on one (the page's tests do).
+  // saves counts the saves started and finished, for whoever waits on one (the page's tests do):
+  // every write is covered once `finished` passes the `started` seen before it.
   var saving = false;
   var saveAgain = false;
-  Module['savesDone'] = 0;
+  Module['saves'] = { started: 0, finished: 0 };
   Module['persistData'] = function () {
     if (saving) {
       saveAgain = true;
       return;
     }
     saving = true;
+    Module['saves'].started++;
     FS.syncfs(false, function (error) {
       saving = false;
-      Module['savesDone']++;
+      Module['saves'].finished++;
       if (error) console.log('player data: cannot save it to the browser storage (' + error + ')');
       if (saveAgain) {
         saveAgain = false;

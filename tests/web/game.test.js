@@ -26,7 +26,7 @@ const kDailyClose = { x: 440, y: 148 };
 const kNextButton = { x: 170, y: 370, colour: [238, 136, 29] };
 const kQuitPanel = { x: 400, y: 600, colour: [22, 36, 81] };
 const kHomeIcon = { x: 40, y: 30 };
-const kExitPicture = { x: 240, y: 420 };
+const kExitPicture = { x: 150, y: 420 };
 // Level 1 (help file "1020"): the bottom row's tile in column 1 moves into column 2.
 const kLevel1From = { x: 102, y: 616, colour: [229, 97, 32] };
 const kLevel1To = { x: 171, y: 616, colour: kNavy };
@@ -142,13 +142,12 @@ test('level 1 is won by a drag on the canvas, and the level reached survives a r
   const { context, page } = await open();
   await enterLevel1(page);
   await waitForColour(page, kLevel1To, 'the empty cell beside the tile');
+  const savesStarted = await page.evaluate(() => Module.saves.started);
   await s.drag(page, kLevel1From.x, kLevel1From.y, kLevel1To.x, kLevel1To.y);
   await waitForColour(page, kNextButton, 'the won popup\'s Next button');
 
-  // Next stores level 2 as reached; the reload waits for its save to the browser storage.
-  const savesBefore = await page.evaluate(() => Module.savesDone);
-  await s.click(page, kNextButton.x, kNextButton.y);
-  await s.waitFor(() => page.evaluate((before) => Module.savesDone > before, savesBefore), 10, 'the save');
+  // The win stores level 2 as reached; the reload waits for its save to the browser storage.
+  await s.waitFor(() => page.evaluate((before) => Module.saves.finished > before, savesStarted), 10, 'the save');
   await page.reload();
   // A returning player's PLAY goes straight to the level reached: level 2's board, whose tiles
   // stand where level 1's cell was empty and level 1's first tile was not.
