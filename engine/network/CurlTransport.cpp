@@ -194,7 +194,7 @@ private:
         return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     }
 
-    // Hands new requests to curl; false once the client is stopping.
+    // Hands new requests to curl; false once the transport is stopping.
     bool startIncoming() {
         std::vector<std::unique_ptr<Transfer>> started;
         {

@@ -129,6 +129,17 @@ test('the loading screen leads to home, whose icon shows the promotion server\'s
   await context.close();
 });
 
+test('with no promotion server answering, the loading screen still leads to home', async () => {
+  const context = await s.newContext(browser);
+  // A port that was free a moment ago: the fetch of the list is refused at once.
+  const page = await s.openGame(context, site.url, `?promo-url=http://127.0.0.1:${await s.closedPort()}`);
+  await waitForColour(page, kPlayButton, 'the home screen');
+  // The browser itself reports the refused connection; nothing else may go wrong.
+  assert.deepEqual(page.problems.filter((problem) => !problem.includes('ERR_CONNECTION_REFUSED')), []);
+  assert.ok(page.problems.length > 0, 'the list was asked for');
+  await context.close();
+});
+
 test('PLAY opens the level packs', async () => {
   const { context, page } = await open();
   await waitForColour(page, kPlayButton, 'the home screen');

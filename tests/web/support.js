@@ -5,6 +5,7 @@
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const readline = require('node:readline');
@@ -50,6 +51,17 @@ function startSiteServer() {
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((done) => server.close(done)),
       });
+    });
+  });
+}
+
+// A loopback port that nothing listens on (one just given up).
+function closedPort() {
+  return new Promise((resolve) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
     });
   });
 }
@@ -290,6 +302,7 @@ module.exports = {
   kHeight,
   startSiteServer,
   startPromoServer,
+  closedPort,
   launchBrowser,
   newContext,
   openGame,

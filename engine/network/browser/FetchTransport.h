@@ -18,9 +18,10 @@ public:
     // Starts the fetch of `request`.
     void start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) override;
 
+private:
     struct Transfer;
 
-private:
+    // The fetch's end, successful or not: hands its outcome on and frees the transfer.
     static void onDone(emscripten_fetch_t* fetch);
 
     std::set<Transfer*> transfers_;
