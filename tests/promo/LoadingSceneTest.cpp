@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,6 +211,24 @@ TEST_F(LoadingSceneTest, StoredImagesAreNotFetchedAgainAndOneImageForBothKindsIs
     ASSERT_TRUE(reachHome());
     EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/both.png"}));
     EXPECT_TRUE(isStored("both.png"));
+}
+
+// A data folder given relative to the working folder (as "--data-dir data" does) still finds the
+// images stored in it: they are not fetched again and the banner shows them.
+TEST_F(LoadingSceneTest, WithARelativeDataFolderStoredImagesAreFoundAndNotFetchedAgain) {
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(sandbox());
+    engine::SettingsStore::destroyInstance();
+    engine::FileUtils::getInstance()->setWritablePath("data");
+    storeImage("icon1.png");
+    storeImage("exit1.png");
+    PromoServerProcess server(serving(nlohmann::json{{"ads", nlohmann::json::array({element(1)})}}.dump(), serverImages()));
+    startLoading(server.baseUrl());
+    const bool home = reachHome();
+    std::filesystem::current_path(workingFolder);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(serverPaths(server), std::vector<std::string>{"/Ads2/index.php"});
+    EXPECT_EQ(recordIds(), std::vector<int>{1});
 }
 
 TEST_F(LoadingSceneTest, AFailedDownloadIsLoggedAndTheSequenceGoesOnToTheHomeScreen) {
