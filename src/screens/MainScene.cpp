@@ -3,7 +3,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/menus/Menu.h"
-#include "engine/menus/MenuItemImage.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -88,8 +87,7 @@ bool MainScene::init() {
     }
     CustomMenuSprite* invite = makeButton("btn_face.png", [this](engine::Ref* sender) { fbCallback(sender); });
     CustomMenuSprite* store = makeButton("btn_store.png", [this](engine::Ref* sender) { storeCallback(sender); });
-    soundItem = engine::MenuItemImage::create("sound_on.png", "sound_off.png",
-                                              [this](engine::Ref* sender) { soundCallback(sender); });
+    soundItem = SoundMenuItem::create("sound_on.png", "sound_off.png", [this](engine::Ref* sender) { soundCallback(sender); });
     // Each row hangs from the bottom of the one above, as the pictures' sizes make it.
     const float playY = win.height - kTitleBelowTop - heightAt(title, kTitleScale);
     const float rowY = playY - heightAt(play, 1.5f) - kButtonRowGap;
@@ -97,10 +95,7 @@ bool MainScene::init() {
     hang(invite, win.width / 2 - kSideButtonOffset, rowY);
     hang(store, win.width / 2 + kSideButtonOffset, rowY);
     hang(soundItem, win.width / 2, rowY);
-    if (soundItem) {
-        if (StageManager::GetSoundPlay()) soundItem->unselected();
-        else soundItem->selected();
-    }
+    if (soundItem) soundItem->showSetting(StageManager::GetSoundPlay());
 
     // A missing button is no child of the menu: the menu adds no null child.
     engine::Menu* menu = engine::Menu::create(play, invite, store, soundItem);
@@ -155,10 +150,10 @@ void MainScene::soundCallback(engine::Ref*) {
     if (Context::getInstance()->isShowPopup) return;
     if (StageManager::GetSoundPlay()) {
         SoundManager::playEffect(kClick);
-        soundItem->selected();
+        soundItem->showSetting(false);
         StageManager::setSoundPlay(false);
     } else {
-        soundItem->unselected();
+        soundItem->showSetting(true);
         StageManager::setSoundPlay(true);
     }
 }

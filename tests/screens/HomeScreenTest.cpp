@@ -164,6 +164,56 @@ TEST_F(HomeScreenTest, TheSoundButtonShowsAndSwitchesTheSetting) {
     }
 }
 
+// The menu unselects the button at the end of every press, also of one that switches nothing: the
+// picture must still show the setting afterwards.
+TEST_F(HomeScreenTest, TheSoundButtonsPictureAlwaysShowsTheSetting) {
+    enum class Press { TapWithThePopupOpen, SlideOff, Cancel, HoldWhileAnotherFingerTaps };
+    const struct {
+        const char* name;
+        bool on;
+        Press press;
+    } cases[] = {
+        {"sound off, tapped with the quit popup open", false, Press::TapWithThePopupOpen},
+        {"sound off, pressed and slid off", false, Press::SlideOff},
+        {"sound off, pressed and cancelled", false, Press::Cancel},
+        {"sound on, pressed and slid off", true, Press::SlideOff},
+        {"sound off, held while a second finger taps it", false, Press::HoldWhileAnotherFingerTaps},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageManager::setSoundPlay(c.on);
+        MainScene* home = showHome();
+        engine::MenuItemImage* sound = home->getSoundItem();
+        const engine::Size size = sound->getContentSize();
+        const engine::Vec2 centre = sound->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        switch (c.press) {
+            case Press::TapWithThePopupOpen:
+                driver().pressBack();
+                driver().tap(centre);
+                driver().pressBack();
+                break;
+            case Press::SlideOff:
+                driver().touchDown(centre);
+                driver().touchMove({10, 10});
+                driver().touchUp({10, 10});
+                break;
+            case Press::Cancel:
+                driver().touchDown(centre);
+                driver().touchCancel(centre);
+                break;
+            case Press::HoldWhileAnotherFingerTaps:
+                driver().touchDown(centre, 0);
+                driver().tap(centre, 1);
+                driver().touchMove({10, 10}, 0);
+                driver().touchUp({10, 10}, 0);
+                break;
+        }
+        EXPECT_EQ(StageManager::GetSoundPlay(), c.on) << "nothing switched";
+        EXPECT_EQ(sound->getNormalImage()->isVisible(), c.on) << "the on picture shows exactly while sound is on";
+        EXPECT_EQ(sound->getSelectedImage()->isVisible(), !c.on) << "the off picture shows exactly while sound is off";
+    }
+}
+
 TEST_F(HomeScreenTest, WithSoundOffTheButtonsMakeNoSound) {
     StageManager::setSoundPlay(false);
     for (Button button : {kInvite, kStore, kPlay}) {
