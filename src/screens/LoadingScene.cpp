@@ -83,6 +83,11 @@ bool LoadingScene::init() {
     return true;
 }
 
+void LoadingScene::onEnter() {
+    engine::Layer::onEnter();
+    startedAt = std::chrono::steady_clock::now();
+}
+
 LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }
 
 void LoadingScene::getRequestNewGame(const std::string& url, const std::string& body) {

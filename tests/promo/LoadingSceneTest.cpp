@@ -222,9 +222,10 @@ TEST_F(LoadingSceneTest, AFailedDownloadIsLoggedAndTheSequenceGoesOnToTheHomeScr
     PromoServerProcess server(serving(listOf(1), serverImages()));
     startLoading(server.baseUrl());
     ASSERT_TRUE(reachHome());
-    // exit0.png is missing on the server (404): logged, nothing stored.
-    EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/exit0.png",
-                                                             "/images/icon0.png"}));
+    // exit0.png is missing on the server (404): logged, nothing stored. Both go out at once.
+    std::vector<std::string> paths = serverPaths(server);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Ads2/index.php", "/images/exit0.png", "/images/icon0.png"}));
     EXPECT_EQ(driver().log().count("No Response"), 1);
     EXPECT_EQ(storedImages(), std::set<std::string>{"icon0.png"});
     EXPECT_EQ(recordIds(), (std::vector<int>{0}));
