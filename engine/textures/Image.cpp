@@ -138,7 +138,10 @@ void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
 // this frame between setjmp and the jumps.
 bool decodePng(DecodeScratch& scratch, ImageBuilder& builder, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &scratch, onPngError, onPngWarning);
-    if (!png) return false;
+    if (!png) {
+        error = "out of memory";
+        return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);

@@ -52,7 +52,6 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
-    startedAt = std::chrono::steady_clock::now();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
     setKeyboardEnabled(true);
