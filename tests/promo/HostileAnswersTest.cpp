@@ -151,11 +151,11 @@ void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileAnswersTest : public PromoFixture, public ::testing::WithParamInterface<HostileCase> {
 protected:
-    // Runs frames, each as soon as a response is handed over or 2 ms after the last, until
+    // Runs frames, each as soon as a response is handed over or 3 ms after the last, until
     // `done()` holds or `frames` have run; the number of frames run.
     int runFrames(int frames, const std::function<bool()>& done) {
         int run = 0;
-        runUntil([&] { return done() || run++ >= frames; }, std::chrono::seconds(30), std::chrono::milliseconds(2));
+        runUntil([&] { return done() || run++ >= frames; }, std::chrono::seconds(30), std::chrono::milliseconds(3));
         return run;
     }
 };

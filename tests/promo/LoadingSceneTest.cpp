@@ -398,13 +398,13 @@ TEST_F(LoadingSceneTest, HostileImageNamesAreNeverFetchedNorWritten) {
 TEST_F(LoadingSceneTest, TheBudgetIsWallClockTimeAlsoWhileFramesAreHeldUp) {
     HostileServer server;
     server.answer(LoadingScene::kListPath, HostileServer::neverAnswer());
-    PromoConfig::setLoadingBudget(0.5f);
+    PromoConfig::setLoadingBudget(1);
     startLoading(server.baseUrl());
     driver().advanceFrames(1);
     ASSERT_NE(runningScreen<LoadingScene>(), nullptr);
     // Frames held up (a long decode) advance the frame clock by 1/30 s at most; the wall clock
     // still ends the wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     driver().advanceFrames(1);
     EXPECT_NE(runningScreen<MainScene>(), nullptr);
 }
