@@ -18,8 +18,8 @@ mkdir -p "$cache" build/web
 # elsewhere does not look in.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The source packages, in build order. A version pins the package; without one the newest that
-# the source list offers is taken.
+# The source packages. A version pins the package; without one the newest that the source list
+# offers is taken.
 packages=(
   "zlib 1:1.2.13.dfsg-1"
   "freetype"
@@ -44,14 +44,13 @@ apt_options=(
   -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
 )
-apt_ready=
+# Writes the source list and fetches its index, unless an index of the last day is there.
 prepare_apt() {
-  [ -n "$apt_ready" ] && return
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(mirror) bookworm main" \
     >"$apt_dir/sources.list"
+  [ -n "$(find "$apt_dir/lists" -maxdepth 1 -name '*_Sources*' -mtime -1)" ] && return
   apt-get "${apt_options[@]}" -q update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
-  apt_ready=1
 }
 
 # The version the source list offers for package $1 (the pinned one if $2 is given).
@@ -60,21 +59,19 @@ resolve_version() {
     echo "$2"
     return
   fi
-  prepare_apt
   apt-cache "${apt_options[@]}" showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -n1
 }
 
 # Unpacks the sources of package $1 at version $2 into $3 and prints the source folder.
 fetch_source() {
-  prepare_apt
   mkdir -p "$3"
   (cd "$3" && apt-get "${apt_options[@]}" -q source "$1=$2" >fetch.log 2>&1) || { cat "$3/fetch.log" >&2; exit 1; }
   find "$3" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
 # --- One build a library ------------------------------------------------------------------------
-# Each takes the source folder and the install prefix; the folders of the libraries built before
-# it are in $found (a CMake list).
+# Each takes the source folder and the install prefix; the folders of all the libraries are in
+# $found (a CMake list), so that each finds those it builds on.
 cmake_build() {
   local source=$1 prefix=$2
   shift 2
@@ -141,6 +138,7 @@ EOF
 # fetched one at a time; then the missing ones build in two chains side by side, since SDL2's
 # configure step alone keeps one core busy for minutes: SDL2 and SDL2_mixer beside the rest.
 declare -A version_of prefix_of source_of
+prepare_apt
 found=
 missing=" "
 for entry in "${packages[@]}"; do
