@@ -72,10 +72,14 @@ fetch_source() {
 # --- One build a library ------------------------------------------------------------------------
 # Each takes the source folder and the install prefix; the folders of all the libraries are in
 # $found (a CMake list), so that each finds those it builds on.
+# A library whose configure checks were recorded for this version and this emscripten
+# (scripts/web-libs/NAME-VERSION-emscripten-X.cmake) has them preloaded instead of run again.
 cmake_build() {
-  local source=$1 prefix=$2
+  local source=$1 prefix=$2 preload=()
   shift 2
-  emcmake cmake -S "$source" -B "$source/web-build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  local checks=$root/scripts/web-libs/$building-${version_of[$building]}-emscripten-$(emcc -dumpversion).cmake
+  [ -f "$checks" ] && preload=(-C "$checks")
+  emcmake cmake "${preload[@]}" -S "$source" -B "$source/web-build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$found" -DBUILD_SHARED_LIBS=OFF "$@" &&
     cmake --build "$source/web-build" -j "$jobs" &&
     cmake --install "$source/web-build"
@@ -136,7 +140,8 @@ EOF
 
 # Every version is resolved first, and the sources of the libraries missing from the cache are
 # fetched one at a time; then the missing ones build in two chains side by side, since SDL2's
-# configure step alone keeps one core busy for minutes: SDL2 and SDL2_mixer beside the rest.
+# configure step keeps one core busy for minutes unless its checks are preloaded: SDL2 and
+# SDL2_mixer beside the rest.
 declare -A version_of prefix_of source_of
 prepare_apt
 found=
@@ -162,6 +167,7 @@ build_missing() {
   local name log
   for name in "$@"; do
     [[ $missing == *" $name "* ]] || continue
+    building=$name
     echo "web-libs: building $name ${version_of[$name]}" >&2
     log=$cache/src/$name/build.log
     if ! "build_$name" "${source_of[$name]}" "${prefix_of[$name]}" >"$log" 2>&1; then

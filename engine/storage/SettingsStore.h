@@ -31,8 +31,8 @@ public:
     static SettingsStore* getInstance();
     // Closes the store; the next getInstance() reopens it, e.g. after the writable path changed.
     static void destroyInstance();
-    // Runs `listener` after every write that reached the file (a page copies its files into the
-    // browser's storage then); an empty function stops it.
+    // Runs `listener` after every write the store took (a page then copies the store's files into
+    // the browser's storage); an empty function stops it.
     static void setWriteListener(std::function<void()> listener);
 
     // The bool stored under `key`, or `defaultValue` when there is none.
