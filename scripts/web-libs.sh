@@ -140,8 +140,8 @@ EOF
 
 # Every version is resolved first, and the sources of the libraries missing from the cache are
 # fetched one at a time; then the missing ones build in two chains side by side, since SDL2's
-# configure step keeps one core busy for minutes unless its checks are preloaded: SDL2 and
-# SDL2_mixer beside the rest.
+# configure step keeps one core busy for minutes unless its checks are preloaded: SDL2,
+# SDL2_mixer and libjpeg-turbo beside the rest, two chains of about the same length.
 declare -A version_of prefix_of source_of
 prepare_apt
 found=
@@ -179,13 +179,13 @@ build_missing() {
     rm -rf "$cache/src/$name"
   done
 }
-build_missing libsdl2 libsdl2-mixer &
-sdl_chain=$!
-others_built=0
-build_missing zlib freetype sqlite3 pugixml libpng1.6 libjpeg-turbo || others_built=1
-sdl_built=0
-wait "$sdl_chain" || sdl_built=1
-((others_built == 0 && sdl_built == 0)) || exit 1
+build_missing libsdl2 libsdl2-mixer libjpeg-turbo &
+second_chain=$!
+first_built=0
+build_missing zlib freetype sqlite3 pugixml libpng1.6 || first_built=1
+second_built=0
+wait "$second_chain" || second_built=1
+((first_built == 0 && second_built == 0)) || exit 1
 
 # Header-only libraries come from the machine's /usr/include, each by its own folder only, so
 # that no header of the machine's C library is seen by the browser's compiler.
