@@ -25,22 +25,9 @@ library() {
   cc -shared -fPIC -o "$work/lib$name.so" "$work/$name.c"
 }
 
-failures=0
-expect() {
-  local wanted=$1 name=$2 what=$3
-  if "$check" "$work/lib$name.so" "$work/src" "$work/src/org/example/Host.java" >"$work/out" 2>&1; then
-    result=pass
-  else
-    result=fail
-  fi
-  if [ "$result" = "$wanted" ]; then
-    echo "ok: $what: ${result}ed"
-  else
-    echo "FAILED: $what: expected to $wanted, did $result"
-    cat "$work/out"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/expect-outcome.sh"
+# expect WANTED NAME WHAT: the check on library NAME and the fixture's Java source.
+expect() { expect_outcome "$1" "$3" "$check" "$work/lib$2.so" "$work/src" "$work/src/org/example/Host.java"; }
 
 library matching JNI_OnLoad Java_org_example_Host_nativePing Java_org_example_Host_nativeCount
 expect pass matching "every native exported"

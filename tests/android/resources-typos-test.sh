@@ -16,18 +16,8 @@ fresh_copy() {
   cp -r "$app/src/main/res" "$work/app/src/main/"
 }
 
-failures=0
-expect() {
-  local wanted=$1 what=$2
-  if "$check" "$work/app" >"$work/out" 2>&1; then result=pass; else result=fail; fi
-  if [ "$result" = "$wanted" ]; then
-    echo "ok: $what: ${result}ed"
-  else
-    echo "FAILED: $what: expected to $wanted, did $result"
-    cat "$work/out"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/expect-outcome.sh"
+expect() { expect_outcome "$1" "$2" "$check" "$work/app"; }
 
 # Each typo must change the file, or the case would test nothing.
 typo() {
