@@ -9,22 +9,20 @@ namespace {
 
 std::atomic<uint64_t> lastTextureId{0};
 
-std::function<void(const Texture2D&)>& destroyListener() {
-    static std::function<void(const Texture2D&)> listener;
-    return listener;
-}
+// Made before main, so that it outlives the autorelease pool's last drain at exit.
+std::function<void(const Texture2D&)> destroyListener;
 
 }  // namespace
 
 Texture2D* Texture2D::createWithImage(Image image) { return createAutoreleased<Texture2D>(std::move(image)); }
 
 void Texture2D::setDestroyListener(std::function<void(const Texture2D&)> listener) {
-    destroyListener() = std::move(listener);
+    destroyListener = std::move(listener);
 }
 
 Texture2D::~Texture2D() {
     // A texture whose set-up failed never reached anyone who could hold a copy of it.
-    if (id_ != 0 && destroyListener()) destroyListener()(*this);
+    if (id_ != 0 && destroyListener) destroyListener(*this);
 }
 
 bool Texture2D::init(Image image) {
