@@ -6,26 +6,12 @@
 
 #include "tools/launcher-icon/LauncherIcon.h"
 
-namespace {
-
-struct Density {
-    const char* folder;
-    int pixels;
-};
-
-// 48 dp at 1, 1.5, 2, 3 and 4 pixels per dp.
-constexpr Density kDensities[] = {
-    {"mipmap-mdpi", 48}, {"mipmap-hdpi", 72}, {"mipmap-xhdpi", 96}, {"mipmap-xxhdpi", 144}, {"mipmap-xxxhdpi", 192},
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: zorvanta-launcher-icon OUT\n";
         return 2;
     }
-    for (const Density& density : kDensities) {
+    for (const assets::LauncherIcon::Density& density : assets::LauncherIcon::kDensities) {
         const std::filesystem::path folder = std::filesystem::path(argv[1]) / density.folder;
         std::filesystem::create_directories(folder);
         const std::vector<uint8_t> png = engine::encodePng(assets::LauncherIcon::draw(density.pixels));
