@@ -21,9 +21,11 @@ public:
     // Reads asset names (not absolute paths) through `reader` from now on, for a platform whose
     // assets are no plain files (an app package); an empty reader goes back to plain files.
     void setAssetReader(AssetReader reader) { assetReader_ = std::move(reader); }
-    // Sets the writable directory (created when missing).
+    // Sets the writable directory (created when missing); a relative one is taken from the working
+    // folder now and kept absolute, so that the files in it are never read as asset names.
     void setWritablePath(const std::string& directory);
-    // The writable directory, always ending in a separator.
+    // The writable directory, absolute and always ending in a separator; the working folder at
+    // first use until one is set.
     const std::string& getWritablePath() const { return writablePath_; }
 
     // An absolute path stays as it is; any other name is looked up under the asset root.
@@ -36,12 +38,13 @@ public:
     std::string getStringFromFile(const std::string& path) const;
 
 private:
+    FileUtils();
     // The asset reader for `name`, or nullptr when the name is read as a plain file.
     const AssetReader* readerFor(const std::string& name) const;
 
     std::string assetRoot_;
     AssetReader assetReader_;
-    std::string writablePath_ = "./";
+    std::string writablePath_;
 };
 
 }  // namespace engine
