@@ -4,7 +4,10 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -34,7 +37,17 @@ public:
         const char* text = v.child_value();
         char* end = nullptr;
         float parsed = std::strtof(text, &end);
-        return end == text ? fallback : parsed;
+        // A value out of float range (or "nan", "inf") would poison every particle it reaches.
+        return end == text || !std::isfinite(parsed) ? fallback : parsed;
+    }
+    // The value of `key` as an integer (a fraction cut off), or `fallback` when absent or
+    // beyond the range of int.
+    int integer(std::string_view key, int fallback) const {
+        const float value = number(key, static_cast<float>(fallback));
+        if (value <= static_cast<float>(std::numeric_limits<int>::min()) ||
+            value >= static_cast<float>(std::numeric_limits<int>::max()))
+            return fallback;
+        return static_cast<int>(value);
     }
     std::string text(std::string_view key) const {
         pugi::xml_node v = value(key);
@@ -85,9 +98,14 @@ std::optional<ParticleEmitterConfig> ParticleEmitterConfig::parse(std::string_vi
     }
     PlistDict dict(root);
     ParticleEmitterConfig c;
-    c.maxParticles = static_cast<int>(dict.number("maxParticles", 0));
+    c.maxParticles = dict.integer("maxParticles", 0);
     if (c.maxParticles <= 0) {
         error = "no maxParticles";
+        return std::nullopt;
+    }
+    // The pool is reserved whole, so a damaged count must not turn into a giant allocation.
+    if (c.maxParticles > kMaxParticles) {
+        error = "maxParticles beyond " + std::to_string(kMaxParticles);
         return std::nullopt;
     }
     c.duration = dict.number("duration", kForever);
@@ -118,7 +136,7 @@ std::optional<ParticleEmitterConfig> ParticleEmitterConfig::parse(std::string_vi
     c.startSpinVariance = dict.number("rotationStartVariance", 0);
     c.endSpin = dict.number("rotationEnd", 0);
     c.endSpinVariance = dict.number("rotationEndVariance", 0);
-    c.additive = static_cast<int>(dict.number("blendFuncDestination", 0)) == kGlOne;
+    c.additive = dict.integer("blendFuncDestination", 0) == kGlOne;
     c.textureFileName = dict.text("textureFileName");
     c.textureImageData = dict.text("textureImageData");
     return c;

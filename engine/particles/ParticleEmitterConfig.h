@@ -19,6 +19,7 @@ struct ParticleColor {
 struct ParticleEmitterConfig {
     static constexpr float kForever = -1;    // a duration that never ends
     static constexpr float kSameSize = -1;   // an end size equal to the start size
+    static constexpr int kMaxParticles = 10000;  // the most particles a file may ask for
 
     int maxParticles = 0;
     float duration = kForever;  // seconds of emission

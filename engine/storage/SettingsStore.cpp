@@ -36,10 +36,12 @@ std::string errorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memo
 
 const char* printable(const char* key) { return key ? key : "(null)"; }
 
-// The first row of PRAGMA quick_check is "ok" for a sound file and names the damage otherwise.
+// The first row of PRAGMA integrity_check is "ok" for a sound file and names the damage otherwise.
+// quick_check is not enough: it passes rows stored out of key order, which lookups then miss, so
+// every later write of such a key would seem lost. The store is small, so the full check is cheap.
 std::string integrityProblem(sqlite3* db) {
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) return errorOf(db);
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &check, nullptr) != SQLITE_OK) return errorOf(db);
     std::string problem;
     if (sqlite3_step(check) == SQLITE_ROW) {
         const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));

@@ -114,6 +114,18 @@ TEST_F(ParticleSystemTest, ReadsTheEmitterFieldsWithTheirDefaults) {
     EXPECT_EQ(sparse->endSize, ParticleEmitterConfig::kSameSize);
     EXPECT_EQ(sparse->duration, ParticleEmitterConfig::kForever);
     EXPECT_TRUE(sparse->additive);
+
+    // A number beyond float range, or not a number, reads as absent.
+    auto damaged = ParticleEmitterConfig::parse(
+        particlePlist({{"maxParticles", 5}, {"speed", 1e39}, {"blendFuncDestination", 1e39}, {"gravityy", -1e39}},
+                      {{"angle", "nan"}, {"particleLifespan", "inf"}}),
+        error);
+    ASSERT_TRUE(damaged) << error;
+    EXPECT_EQ(damaged->speed, 0);
+    EXPECT_EQ(damaged->gravity, Vec2(0, 0));
+    EXPECT_EQ(damaged->angle, 0);
+    EXPECT_EQ(damaged->life, 0);
+    EXPECT_FALSE(damaged->additive);
 }
 
 TEST_F(ParticleSystemTest, TheTextureIsTheFileBesideTheListOrElseTheEmbeddedPicture) {
@@ -155,6 +167,8 @@ TEST_F(ParticleSystemTest, FilesThatCannotBeReadGiveNoEffectAndOneLogLine) {
         {"missing file", ""},
         {"not XML", "maxParticles = 30"},
         {"no particles", particlePlist({{"duration", 1}}, {{"textureFileName", "star.png"}})},
+        {"a particle count beyond float range", particlePlist({{"maxParticles", 1e39}}, {{"textureFileName", "star.png"}})},
+        {"more particles than any screen shows", particlePlist({{"maxParticles", 2e9}}, {{"textureFileName", "star.png"}})},
         {"no picture at all", particlePlist(kSingle, {{"textureFileName", "absent.png"}})},
         {"embedded data not compressed", particlePlist(kSingle, {{"textureImageData", "aGVsbG8gd29ybGQ="}})},
         {"embedded data not a picture", particlePlist(kSingle, {{"textureImageData", packed(notAPicture, true)}})},
