@@ -34,8 +34,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     if (isPvrCcz(fileName)) {
         image = tryDecodePvrCcz(*bytes, error);
     } else {
-        image = decodeImage(*bytes);
-        if (!image) error = "not a PNG or JPEG picture";
+        image = decodeImage(*bytes, error);
     }
     Texture2D* texture = image ? Texture2D::createWithImage(std::move(*image)) : nullptr;
     if (!texture) {
