@@ -52,7 +52,6 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
-    startedAt = std::chrono::steady_clock::now();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
     setKeyboardEnabled(true);
@@ -81,6 +80,11 @@ bool LoadingScene::init() {
     }, "wall budget");
     getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     return true;
+}
+
+void LoadingScene::onEnter() {
+    engine::Layer::onEnter();
+    startedAt = std::chrono::steady_clock::now();
 }
 
 LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }

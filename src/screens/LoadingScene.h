@@ -1,7 +1,7 @@
 // The first screen: shows the logo and a spinning sign while it loads the sprite atlases, fetches
 // the promotion list into the shared context and downloads the promotion images not yet stored,
 // a few at a time; then it replaces itself with the home screen, at the latest
-// PromoConfig::getLoadingBudget() seconds after it was set up, whatever the servers do.
+// PromoConfig::getLoadingBudget() seconds after it came on stage, whatever the servers do.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -35,6 +35,8 @@ public:
     static LoadingScene* create();
     // Set-up: atlases, an emptied promotion list, logo, loading sign, then the list request.
     bool init() override;
+    // Starts the budget's wall clock as the screen comes on stage (its atlases loaded).
+    void onEnter() override;
     // Drops the shared atlas's frames (the quit popup loads it again for itself).
     ~LoadingScene() override;
 
@@ -75,6 +77,6 @@ private:
     std::string listToStore;
     // Set once the home screen has been asked for.
     bool leaving = false;
-    // When set-up began: the budget is wall-clock time, also while frames are held up.
+    // When the screen came on stage: the budget is wall-clock time, also while frames are held up.
     std::chrono::steady_clock::time_point startedAt;
 };
