@@ -210,6 +210,14 @@ const DamageCase kDamageCases[] = {
          }
          writeFile(path, bytes);
      }},
+    // A format version byte no store writes: SQLite would open the file read-only, for good.
+    {"UnknownFormatVersion",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         bytes[18] = 0x12;
+         writeFile(path, bytes);
+     }},
     {"HeaderOnly",
      [](const std::string& path) {
          fillStore(SettingsStore::getInstance());
