@@ -227,6 +227,27 @@ const DamageCase kDamageCases[] = {
          for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
          writeFile(path, bytes);
      }},
+    // Sound pages whose rows are out of key order: a lookup misses, so writes would seem lost.
+    {"KeysOutOfOrder",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         const std::string first = "filler100", second = "filler200";
+         for (size_t i = 0; i + first.size() <= bytes.size(); ++i) {
+             const std::string here(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i + first.size()));
+             const std::string& other = here == first ? second : here == second ? first : here;
+             std::copy(other.begin(), other.end(), bytes.begin() + static_cast<long>(i));
+         }
+         writeFile(path, bytes);
+     }},
+    // A format version byte no store writes: SQLite would open the file read-only, for good.
+    {"UnknownFormatVersion",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         bytes[18] = 0x12;
+         writeFile(path, bytes);
+     }},
     {"HeaderOnly",
      [](const std::string& path) {
          fillStore(SettingsStore::getInstance());
