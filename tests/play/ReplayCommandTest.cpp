@@ -78,9 +78,10 @@ TEST(ReplayCommand, RefusesBadArgumentsWithOneLineNamingTheProblemAndExitCode2) 
 }
 
 TEST(ReplayCommand, WithoutTheGameAssetsItFails) {
-    const ProgramRun result = runReplay("--level 1 --play 1020 --assets /nonexistent");
+    const ProgramRun result = runReplay("--level 1 --play 1020 --assets /");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "zorvanta-levels: no game assets in /\n");
 }
 
 }  // namespace

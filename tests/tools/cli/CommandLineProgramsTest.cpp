@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"LevelsMissingValue", kLevels, "solve --level", "--level wants a value"},
         MistakeCase{"LevelsMalformedNumber", kLevels, "solve --level 1x", "--level wants a whole number from 1 to 601, not '1x'"},
         MistakeCase{"LevelsNumberOutOfRange", kLevels, "check --threads 257", "--threads wants a whole number from 1 to 256, not '257'"},
+        MistakeCase{"LevelsMissingHelpFolder", kLevels, "check --help-dir /nonexistent/x", "--help-dir /nonexistent/x is no existing folder"},
+        MistakeCase{"LevelsMissingAssetFolder", kLevels, "replay --level 1 --play 1020 --assets /nonexistent/x",
+                    "--assets /nonexistent/x is no existing folder"},
         MistakeCase{"LevelgenUnknownOption", kLevelgen, "--bogus 1", "unknown option --bogus"},
         MistakeCase{"LevelgenMissingValue", kLevelgen, "--seed", "--seed wants a value"},
         MistakeCase{"LevelgenMalformedSeed", kLevelgen, "--seed abc", "--seed wants a whole number from 0 to 18446744073709551615, not 'abc'"},
@@ -119,22 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"PromoServerUnknownMode", kPromoServer, "--mode status=7",
                     "--mode wants list, stall, status=N, empty, not-json, zero-byte, huge or huge-chunked, not 'status=7'"},
         MistakeCase{"PromoServerUnknownScope", kPromoServer, "--scope none", "--scope wants list or all, not 'none'"},
+        MistakeCase{"PromoServerMissingImageFolder", kPromoServer, "--images /nonexistent/x", "--images /nonexistent/x is no existing folder"},
         MistakeCase{"AssetToolUnknownOption", kAssetTool, "--bogus 1", "unknown option --bogus"},
         MistakeCase{"AssetToolMissingValue", kAssetTool, "--out", "--out wants a value"},
         MistakeCase{"AssetToolNoOutput", kAssetTool, "--font a.ttf --font-licence b", "--out is required"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelgenRootTest, WithoutRootOutsideAProjectTreeItRefusesAndWritesNothing) {
+// A program that reads or writes the project's files by default, run outside a project tree
+// with no folder given: one line saying so, nothing written.
+struct OutsideTreeCase {
+    const char* name;
+    Program program;
+    const char* arguments;
+    const char* problem;  // the line on stderr between "PROGRAM: " and " (see PROGRAM --help)"; FOLDER the current folder
+};
+
+class OutsideProjectTreeTest : public testing::TestWithParam<OutsideTreeCase> {};
+
+TEST_P(OutsideProjectTreeTest, RefusesAndWritesNothing) {
+    const OutsideTreeCase& c = GetParam();
     std::string name = (std::filesystem::temp_directory_path() / "zorvanta-no-tree-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(name.data()));
     const std::filesystem::path folder = name;
-    const ProgramRun result = runProgram("cd " + folder.string() + " && " + ZORVANTA_LEVELGEN);
+    const ProgramRun result = runProgram("cd " + folder.string() + " && " + c.program.path + " " + c.arguments);
+    std::string problem = c.problem;
+    if (const size_t at = problem.find("FOLDER"); at != std::string::npos) problem.replace(at, 6, folder.string());
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.errors, "zorvanta-levelgen: the current folder " + folder.string() +
-                                 " is no project tree (it has no src/core/LevelTables.h); run in the project's folder or give "
-                                 "--root DIR (see zorvanta-levelgen --help)\n");
+    EXPECT_EQ(result.errors, std::string(c.program.name) + ": " + problem + " (see " + c.program.name + " --help)\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, OutsideProjectTreeTest,
+    testing::Values(OutsideTreeCase{"LevelgenWithoutRoot", kLevelgen, "",
+                                    "the current folder FOLDER is no project tree (it has no src/core/LevelTables.h); run in "
+                                    "the project's folder or give --root DIR"},
+                    OutsideTreeCase{"LevelsCheckWithoutHelpFolder", kLevels, "check",
+                                    "the help files' folder assets/level is not here; run in the project's folder or give "
+                                    "--help-dir DIR"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
