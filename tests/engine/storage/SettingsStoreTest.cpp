@@ -4,13 +4,13 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/engine/storage/FileBytes.h"
 #include "tests/engine/storage/TemporaryStoreTest.h"
 
 namespace fs = std::filesystem;
@@ -18,16 +18,6 @@ using engine::LogCapture;
 using engine::SettingsStore;
 
 namespace {
-
-std::vector<char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A sound store big enough to span several pages, closed again.
 void fillStore(SettingsStore* store) {
