@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -16,6 +17,10 @@ namespace {
 // Enough for a burst of effects (a cascade's breaks with a win on top).
 constexpr int kChannels = 16;
 constexpr int kChunkSize = 1024;
+// The device closes after this long without an effect playing.
+constexpr double kSilenceBeforeClose = 1.0;
+// How far the mixer may run ahead of the wall clock: more than any real device buffers.
+constexpr double kMaxMixLead = 0.25;
 
 // Left and right levels (0 to 255) for a pan from -1 (left) to 1 (right).
 std::pair<uint8_t, uint8_t> panLevels(float pan) {
@@ -29,43 +34,47 @@ std::pair<uint8_t, uint8_t> panLevels(float pan) {
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 
 bool SdlAudioDevice::open() {
-    if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logf("audio: no sound device (%s); effects stay silent", SDL_GetError());
-        return false;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, kChunkSize) != 0) {
-        logf("audio: the sound device does not open (%s); effects stay silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    channelGains_.assign(kChannels, 1.0f);
-    open_ = true;
+    enabled_ = true;
     return true;
 }
 
 void SdlAudioDevice::close() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
+    closeDevice();
     for (auto& [path, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
+    readable_.clear();
+    enabled_ = false;
+    unavailable_ = false;
 }
 
-bool SdlAudioDevice::preload(const std::string& path) { return chunkFor(path) != nullptr; }
+void SdlAudioDevice::closeWhenSilent(double now) {
+    if (!deviceOpen_) return;
+    if (Mix_Playing(-1) > 0) {
+        silentSince_ = -1;
+        return;
+    }
+    if (silentSince_ < 0) silentSince_ = now;
+    else if (now - silentSince_ >= kSilenceBeforeClose) closeDevice();
+}
+
+bool SdlAudioDevice::preload(const std::string& path) {
+    if (!enabled_ || unavailable_) return false;
+    if (auto it = readable_.find(path); it != readable_.end()) return it->second;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) logf("audio: cannot load %s (%s)", path.c_str(), SDL_GetError());
+    else SDL_RWclose(file);
+    readable_.emplace(path, file != nullptr);
+    return file != nullptr;
+}
 
 int SdlAudioDevice::play(const std::string& path, bool loop, float /*pitch*/, float pan, float gain) {
+    if (!preload(path) || !openDevice()) return -1;
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return -1;
+    silentSince_ = -1;
     if (channel >= static_cast<int>(channelGains_.size())) channelGains_.resize(channel + 1, 1.0f);
     channelGains_[channel] = std::clamp(gain, 0.0f, 1.0f);
     applyVolume(channel);
@@ -76,14 +85,59 @@ int SdlAudioDevice::play(const std::string& path, bool loop, float /*pitch*/, fl
 
 void SdlAudioDevice::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (!open_) return;
+    if (!deviceOpen_) return;
     for (int channel = 0; channel < static_cast<int>(channelGains_.size()); ++channel) applyVolume(channel);
 }
 
+bool SdlAudioDevice::openDevice() {
+    if (deviceOpen_) return true;
+    if (!enabled_ || unavailable_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("audio: no sound device (%s); effects stay silent", SDL_GetError());
+        unavailable_ = true;
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, kChunkSize) != 0) {
+        logf("audio: the sound device does not open (%s); effects stay silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        unavailable_ = true;
+        return false;
+    }
+    int frequency = 0, channels = 0;
+    uint16_t format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (frequency != chunkFrequency_ || format != chunkFormat_ || channels != chunkChannels_) {
+        for (auto& [path, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        chunks_.clear();
+        chunkFrequency_ = frequency, chunkFormat_ = format, chunkChannels_ = channels;
+    }
+    bytesPerSecond_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    mixStart_ = std::chrono::steady_clock::now();
+    secondsMixed_ = 0;
+    Mix_SetPostMix(&SdlAudioDevice::paceMixing, this);
+    Mix_AllocateChannels(kChannels);
+    channelGains_.assign(kChannels, 1.0f);
+    deviceOpen_ = true;
+    silentSince_ = -1;
+    return true;
+}
+
+void SdlAudioDevice::closeDevice() {
+    if (!deviceOpen_) return;
+    Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen_ = false;
+}
+
 Mix_Chunk* SdlAudioDevice::chunkFor(const std::string& path) {
-    if (!open_) return nullptr;
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    // A file that does not load is remembered too, so that playing it again reads nothing.
+    // A file that does not decode is remembered too, so that playing it again reads nothing.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) logf("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
     chunks_.emplace(path, chunk);
@@ -92,6 +146,18 @@ Mix_Chunk* SdlAudioDevice::chunkFor(const std::string& path) {
 
 void SdlAudioDevice::applyVolume(int channel) {
     Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume_ * channelGains_[channel])));
+}
+
+// Runs on SDL's audio thread after each buffer is mixed. A device that never blocks (ALSA's null
+// device, for one) would have that thread mix buffers as fast as a core allows; holding the mixer
+// to the wall clock keeps it at the pace of real playback.
+void SdlAudioDevice::paceMixing(void* device, uint8_t*, int bytes) {
+    auto* self = static_cast<SdlAudioDevice*>(device);
+    if (self->bytesPerSecond_ <= 0) return;
+    self->secondsMixed_ += bytes / self->bytesPerSecond_;
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - self->mixStart_).count();
+    double ahead = self->secondsMixed_ - elapsed - kMaxMixLead;
+    if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
 }
 
 }  // namespace engine
