@@ -35,6 +35,8 @@ void DesktopBackend::waitForNextFrame(double frameStart, double interval) {
 
 void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) { sdl_.drawFrame(commands); }
 
+void DesktopBackend::setContentScale(float pixelsPerUnit) { sdl_.setContentScale(pixelsPerUnit); }
+
 void DesktopBackend::releaseTexture(const engine::Texture2D& texture) { sdl_.releaseTexture(texture); }
 
 engine::Image DesktopBackend::readFrame() { return sdl_.readFrame(); }

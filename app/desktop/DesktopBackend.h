@@ -32,6 +32,8 @@ public:
     // The SDL backend's.
     void drawFrame(std::span<const engine::DrawCommand> commands) override;
     // The SDL backend's.
+    void setContentScale(float pixelsPerUnit) override;
+    // The SDL backend's.
     void releaseTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
     engine::Image readFrame() override;

@@ -1,6 +1,8 @@
 // The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
-// area is stretched over with exact fit, quads drawn with SDL_RenderGeometry on the software
-// renderer (SDL_RENDER_DRIVER may name another), mouse and touch
+// area is stretched over with exact fit, quads drawn on the software renderer (SDL_RENDER_DRIVER
+// may name another): each texture is prepared once at the size it is shown at and in the window's
+// pixel format, so that upright quads are plain copies; turned ones go through
+// SDL_RenderGeometry. Mouse and touch
 // as one-by-one touches, the back keys, window and app life as background and foreground,
 // a steady frame pace, sound effects through SDL_mixer and the SDL message box.
 #pragma once
@@ -13,6 +15,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/sdl/SdlAudioDevice.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -48,10 +51,14 @@ public:
     void pollInput(std::vector<InputEvent>& out) override;
     // Seconds on a steady clock since the backend was made.
     double now() override;
-    // Sleeps (and spins the last millisecond) until `interval` seconds after `frameStart`.
+    // Sleeps on a timer until `interval` seconds after `frameStart` (at once when that is past).
     void waitForNextFrame(double frameStart, double interval) override;
     // Clears to black, draws the quads mapped from design units to the window, and presents.
+    // The quads are kept, so that a window uncovered or resized is drawn again without the engine.
     void drawFrame(std::span<const DrawCommand> commands) override;
+    // Texture pixels per design unit: textures are prepared at window pixels per design unit
+    // divided by this.
+    void setContentScale(float pixelsPerUnit) override;
     // Destroys the SDL copy of `texture`, if one was made.
     void releaseTexture(const Texture2D& texture) override;
     // The last frame drawn, top row first, opaque; empty unless keepLastFrame was asked for.
@@ -74,8 +81,20 @@ private:
     void sendBackground(bool background, std::vector<InputEvent>& out);
     Vec2 windowToDesign(int x, int y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
-    SDL_Texture* textureFor(const Texture2D& texture);
+    // A texture's copy on the renderer, at the size it is shown at when the window is as it is now.
+    struct Prepared {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;
+    };
+    const Prepared* textureFor(const Texture2D& texture);
+    SDL_Texture* upload(const Image& image, bool opaque, int width, int height);
+    void releasePrepared();
+    bool uprightRects(const DrawCommand& command, const Prepared& prepared, SDL_Rect& source, SDL_Rect& target) const;
+    void copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
+                     const SDL_Rect& target);
     void flushBatch(SDL_Texture* texture, BlendMode blend);
+    void render(std::span<const DrawCommand> commands);
 
     SdlBackendOptions options_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -86,8 +105,18 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SdlAudioDevice audio_;
 
-    std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    std::unordered_map<uint64_t, Prepared> textures_;
     SDL_Texture* whiteTexel_ = nullptr;
+    float contentScale_ = 1;
+    // Window pixels per design unit on each axis, and the output size they were taken at.
+    float scaleX_ = 1, scaleY_ = 1;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
+    // The last frame's quads, drawn again when the window needs it; stale once a texture of
+    // theirs goes.
+    std::vector<DrawCommand> shown_;
+    bool shownValid_ = false;
+    bool redrawNeeded_ = false;
     uint64_t textureUploads_ = 0;
     // One batch: consecutive quads sharing a texture and a blend mode, drawn in one call.
     std::vector<float> batchXY_;

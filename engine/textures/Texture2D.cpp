@@ -14,9 +14,29 @@ std::function<void(const Texture2D&)>& destroyListener() {
     return listener;
 }
 
+bool isOpaqueImage(const Image& image) {
+    for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
+        if (image.pixels[alpha] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
-Texture2D* Texture2D::createWithImage(Image image) { return createAutoreleased<Texture2D>(std::move(image)); }
+Texture2D* Texture2D::createWithImage(Image image, Reload reload) {
+    return createAutoreleased<Texture2D>(std::move(image), std::move(reload));
+}
+
+const Image& Texture2D::getImage() const {
+    if (image_.pixels.empty() && reload_) {
+        std::optional<Image> again = reload_();
+        if (again && again->width == width_ && again->height == height_) image_ = std::move(*again);
+    }
+    return image_;
+}
+
+void Texture2D::releasePixels() const {
+    if (reload_) std::vector<uint8_t>().swap(image_.pixels);
+}
 
 void Texture2D::setDestroyListener(std::function<void(const Texture2D&)> listener) {
     destroyListener() = std::move(listener);
@@ -27,9 +47,13 @@ Texture2D::~Texture2D() {
     if (id_ != 0 && destroyListener()) destroyListener()(*this);
 }
 
-bool Texture2D::init(Image image) {
+bool Texture2D::init(Image image, Reload reload) {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) return false;
+    width_ = image.width;
+    height_ = image.height;
+    opaque_ = isOpaqueImage(image);
     image_ = std::move(image);
+    reload_ = std::move(reload);
     id_ = ++lastTextureId;
     return true;
 }
