@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/GameApp.h"
+#include "launch/GameApp.h"
 
 class DesktopApp : public GameApp {
 public:

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/platform/Backend.h"
-#include "play/Autoplayer.h"
+#include "launch/Autoplayer.h"
 
 namespace engine {
 class SdlBackend;

@@ -23,8 +23,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "launch/GameApp.h"
 #include "promo/PromoConfig.h"
-#include "screens/GameApp.h"
 #include "screens/MainScene.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/text/Label.h"
 #include "host/NativeUtils.h"
 #include "play/PlayLabel.h"
-#include "screens/CustomMenuSprite.h"
-#include "screens/SoundManager.h"
 #include "settings/StageManager.h"
+#include "sound/SoundManager.h"
+#include "ui/CustomMenuSprite.h"
 
 int numDaily = 0;
 

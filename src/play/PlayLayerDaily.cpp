@@ -8,9 +8,9 @@
 #include "play/DailyItem.h"
 #include "play/PlayLabel.h"
 #include "play/PlayLayer.h"
-#include "screens/CustomMenuSprite.h"
-#include "screens/SoundManager.h"
 #include "settings/StageManager.h"
+#include "sound/SoundManager.h"
+#include "ui/CustomMenuSprite.h"
 
 namespace {
 

@@ -9,12 +9,11 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/Label.h"
 #include "host/NativeUtils.h"
+#include "play/PlayExits.h"
 #include "play/PlayLayer.h"
-#include "screens/CustomMenuSprite.h"
-#include "screens/LevelLayer.h"
-#include "screens/LevelMenuLayer.h"
-#include "screens/SoundManager.h"
 #include "settings/StageManager.h"
+#include "sound/SoundManager.h"
+#include "ui/CustomMenuSprite.h"
 
 int numberPlayWin = 0;
 int numberPlayFail = 0;
@@ -135,8 +134,8 @@ void PlayLayer::backCallback(engine::Ref*) {
     NativeUtils::showInterstitialAd();
     engine::Director* director = engine::Director::getInstance();
     if (currentLevel <= kLastPackLevel) {
-        director->replaceScene(LevelLayer::createScene(currentLevel, false));
-    } else {
-        director->replaceScene(LevelMenuLayer::createScene());
+        if (PlayExits::levelGrid) director->replaceScene(PlayExits::levelGrid(currentLevel));
+    } else if (PlayExits::levelPacks) {
+        director->replaceScene(PlayExits::levelPacks());
     }
 }

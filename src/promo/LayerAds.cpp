@@ -12,10 +12,10 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "host/NativeUtils.h"
+#include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/ImageFileName.h"
 #include "promo/ImageFileWriter.h"
-#include "screens/Context.h"
 
 float deltaTime = LayerAds::kRotationSeconds;
 

@@ -15,9 +15,9 @@
 #include "engine/text/Label.h"
 #include "host/NativeUtils.h"
 #include "play/PlayLayer.h"
-#include "screens/CustomMenuSprite.h"
 #include "screens/LevelMenuLayer.h"
 #include "settings/StageManager.h"
+#include "ui/CustomMenuSprite.h"
 
 engine::Vec2 m_beginPos;
 

@@ -11,10 +11,10 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Layout.h"
 #include "host/NativeUtils.h"
-#include "screens/CustomMenuSprite.h"
 #include "screens/LevelLayer.h"
 #include "screens/MainScene.h"
 #include "settings/StageManager.h"
+#include "ui/CustomMenuSprite.h"
 
 int currentPage = 0;
 

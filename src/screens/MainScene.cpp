@@ -8,13 +8,13 @@
 #include "engine/sprites/Sprite.h"
 #include "host/NativeUtils.h"
 #include "play/PlayLayer.h"
+#include "promo/Context.h"
 #include "promo/LayerAds.h"
-#include "screens/Context.h"
-#include "screens/CustomMenuSprite.h"
 #include "screens/LevelMenuLayer.h"
 #include "screens/QuitScene.h"
-#include "screens/SoundManager.h"
 #include "settings/StageManager.h"
+#include "sound/SoundManager.h"
+#include "ui/CustomMenuSprite.h"
 
 namespace {
 

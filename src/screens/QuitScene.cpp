@@ -6,8 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "promo/Context.h"
 #include "promo/LayerAds.h"
-#include "screens/Context.h"
 
 QuitScene* QuitScene::instance = nullptr;
 

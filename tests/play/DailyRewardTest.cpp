@@ -14,10 +14,10 @@
 #include "engine/widgets/Button.h"
 #include "play/DailyItem.h"
 #include "play/PlayLayer.h"
-#include "screens/CustomMenuSprite.h"
 #include "screens/LevelLayer.h"
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 #include "tests/screens/RunningScreen.h"
+#include "ui/CustomMenuSprite.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "engine/text/Label.h"
 #include "engine/textures/SpriteFrame.h"
 #include "play/PlayLayer.h"
-#include "screens/CustomMenuSprite.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelMenuLayer.h"
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 #include "tests/screens/RunningScreen.h"
+#include "ui/CustomMenuSprite.h"
 
 namespace {
 

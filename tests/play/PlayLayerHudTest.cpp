@@ -7,7 +7,7 @@
 
 #include "engine/menus/Menu.h"
 #include "engine/menus/MenuItemSprite.h"
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/scene/Scene.h"
+#include "promo/Context.h"
 #include "promo/GameAds.h"
-#include "screens/Context.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The loading screen against promo-server on loopback: the list request, the records it builds,
 // the image downloads, every way the fetch can fail, and hostile image names.
-#include "promo/LoadingScene.h"
+#include "screens/LoadingScene.h"
 
 #include <gtest/gtest.h>
 

@@ -35,10 +35,10 @@
 #include "engine/textures/AtlasCodec.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/LayerAds.h"
 #include "promo/PromoConfig.h"
-#include "screens/Context.h"
 
 // One request as the game's HTTP wrappers sent it.
 struct SentRequest {

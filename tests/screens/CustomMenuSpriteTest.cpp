@@ -1,4 +1,4 @@
-#include "screens/CustomMenuSprite.h"
+#include "ui/CustomMenuSprite.h"
 
 #include <gtest/gtest.h>
 

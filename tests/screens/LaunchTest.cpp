@@ -1,13 +1,13 @@
 // The application's launch, as on a device: view, atlas key, host set-up, context, then the
 // loading screen, and the frame loop stopped and resumed by background and foreground.
-#include "screens/GameApp.h"
+#include "launch/GameApp.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "promo/LoadingScene.h"
-#include "screens/AndroidEntry.h"
+#include "launch/AndroidEntry.h"
+#include "screens/LoadingScene.h"
 #include "screens/MainScene.h"
 #include "tests/promo/PromoFixture.h"
 

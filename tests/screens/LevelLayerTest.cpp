@@ -12,10 +12,10 @@
 #include "engine/text/Label.h"
 #include "engine/textures/TextureCache.h"
 #include "play/PlayLayer.h"
-#include "screens/CustomMenuSprite.h"
 #include "screens/LevelMenuLayer.h"
 #include "settings/StageManager.h"
 #include "tests/screens/GameScreenFixture.h"
+#include "ui/CustomMenuSprite.h"
 
 namespace {
 

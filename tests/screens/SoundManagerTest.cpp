@@ -1,4 +1,4 @@
-#include "screens/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "play/Autoplayer.h"
+#include "launch/Autoplayer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "screens/GameApp.h"
+#include "launch/GameApp.h"
 
 #include "BuildSettings.h"
 #include "engine/platform/GLView.h"
@@ -6,8 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/AtlasCodec.h"
 #include "host/NativeUtils.h"
-#include "promo/LoadingScene.h"
-#include "screens/Context.h"
+#include "promo/Context.h"
+#include "screens/LoadingScene.h"
+#include "screens/ScreenRoutes.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
     director->setContentScaleFactor(kContentScaleFactor);
+    ScreenRoutes::install();
     // Before any atlas is loaded: the loading screen loads the first ones.
     engine::setAtlasKey(build_settings::kAtlasKey);
     NativeUtils::setup();

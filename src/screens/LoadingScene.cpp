@@ -1,4 +1,4 @@
-#include "promo/LoadingScene.h"
+#include "screens/LoadingScene.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,11 +15,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/ImageFileName.h"
 #include "promo/ImageFileWriter.h"
 #include "promo/PromoConfig.h"
-#include "screens/Context.h"
 #include "screens/MainScene.h"
 #include "settings/StageManager.h"
 

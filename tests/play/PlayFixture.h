@@ -30,6 +30,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "play/PlayLayer.h"
+#include "screens/ScreenRoutes.h"
 #include "settings/StageManager.h"
 #include "tests/engine/storage/TemporaryStoreTest.h"
 
@@ -44,6 +45,7 @@ protected:
         TemporaryStoreTest::SetUp();
         makeAssetRoot();
         driver_ = std::make_unique<engine::TestDriver>();
+        ScreenRoutes::install();
         engine::setAtlasKey(build_settings::kAtlasKey);
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"))
             << "the generated assets are missing from " << ZORVANTA_ASSET_DIR;

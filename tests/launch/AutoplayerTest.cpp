@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/LevelTables.h"
-#include "play/Autoplayer.h"
+#include "launch/Autoplayer.h"
 #include "play/PlayLayer.h"
 #include "screens/LevelLayer.h"
 #include "screens/MainScene.h"

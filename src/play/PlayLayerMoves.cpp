@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/input/Touch.h"
 #include "play/PlayLayer.h"
-#include "screens/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

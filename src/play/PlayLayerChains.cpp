@@ -4,7 +4,7 @@
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/sprites/Sprite.h"
 #include "play/PlayLayer.h"
-#include "screens/SoundManager.h"
+#include "sound/SoundManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/CustomMenuSprite.h"
+#include "ui/CustomMenuSprite.h"
 
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"

@@ -1,4 +1,4 @@
-#include "screens/Context.h"
+#include "promo/Context.h"
 
 #include "promo/GameAds.h"
 

@@ -1,7 +1,7 @@
-#include "screens/AndroidEntry.h"
+#include "launch/AndroidEntry.h"
 
 #include "engine/base/Log.h"
-#include "screens/GameApp.h"
+#include "launch/GameApp.h"
 
 extern "C" void zorvanta_android_main(void*) {
     engine::logf("main: %s", __func__);

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "AllocationCounter.h"
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/SoundManager.h"
+#include "sound/SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "settings/StageManager.h"

@@ -4,7 +4,7 @@
 
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/sprites/Sprite.h"
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/LevelTables.h"
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 

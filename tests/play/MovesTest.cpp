@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/core/PlayFixture.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 
