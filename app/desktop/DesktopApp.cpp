@@ -7,6 +7,7 @@
 #include "play/PlayLayer.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelMenuLayer.h"
+#include "screens/LoadingScene.h"
 #include "settings/StageManager.h"
 
 namespace {
@@ -42,7 +43,10 @@ bool DesktopApp::applicationDidFinishLaunching() {
             });
     }
     if (!GameApp::applicationDidFinishLaunching()) return false;
-    // The loading screen has loaded the atlases by now; its scene goes at the first frame.
+    // The loading screen loads the atlases only after its first frame; a start screen needs them
+    // now, and its scene goes at the first frame.
+    if (startScreen_ == "loading" || normalStart) return true;
+    LoadingScene::loadAtlases();
     if (engine::Scene* scene = startSceneNamed(startScreen_)) engine::Director::getInstance()->replaceScene(scene);
     return true;
 }

@@ -36,6 +36,7 @@ const char* const kListTag = "newgame";
 constexpr float kSendFailureDelay = 3;
 constexpr float kSignDegreesPerTurn = 30;
 constexpr float kSignSecondsPerTurn = 0.2f;
+const char* const kAfterFirstFrame = "after first frame";
 
 }  // namespace
 
@@ -49,11 +50,8 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
     setKeyboardEnabled(true);
     Context::getInstance()->initContext();
-    frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* logo = engine::Sprite::create("logo_720p.jpg")) {
@@ -62,15 +60,36 @@ bool LoadingScene::init() {
         logo->setPosition(win.width / 2, win.height / 2);
         addChild(logo);
     }
+    listDownload.clear();
+    // The window shows the logo before the atlases are decoded: they load on the first frame
+    // after one was presented.
+    const uint64_t presentedAtInit = engine::Director::getInstance()->getFramesPresented();
+    schedule(
+        [this, presentedAtInit](float) {
+            if (engine::Director::getInstance()->getFramesPresented() == presentedAtInit) return;
+            unschedule(kAfterFirstFrame);
+            loadAfterFirstFrame();
+        },
+        0, kAfterFirstFrame);
+    return true;
+}
+
+void LoadingScene::loadAtlases() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+    frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+}
+
+void LoadingScene::loadAfterFirstFrame() {
+    loadAtlases();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
         sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         sign->setPosition(win.width / 2, win.height / 2 + 100);
         addChild(sign);
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
-    listDownload.clear();
     getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
-    return true;
 }
 
 LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }

@@ -25,8 +25,11 @@ public:
     static engine::Scene* scene();
     // The loading screen alone, set up and autoreleased; nullptr when set-up fails.
     static LoadingScene* create();
-    // Set-up: atlases, an emptied promotion list, logo, loading sign, then the list request.
+    // Set-up: an emptied promotion list and the logo; on the first frame after one was shown, the
+    // atlases, the loading sign and the list request.
     bool init() override;
+    // Loads the sprite atlases that every screen draws from (once; later calls do nothing).
+    static void loadAtlases();
     // Drops the shared atlas's frames (the quit popup loads it again for itself).
     ~LoadingScene() override;
 
@@ -47,6 +50,7 @@ public:
     void start(float dt);
 
 private:
+    void loadAfterFirstFrame();
     // Reads the list text into the context (settings, records) and the download list; throws on a
     // member of the wrong type.
     void readListGame(const std::string& text);
