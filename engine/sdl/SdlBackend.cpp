@@ -155,7 +155,6 @@ void SdlBackend::close() {
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
-    lastFrame_ = {};
     mouseButtons_ = 0;
     fingers_.clear();
     inBackground_ = false;
@@ -168,7 +167,7 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&event)) translate(event, out);
     // The engine hands over only frames that differ, so a window uncovered or resized is drawn
     // again from the quads kept.
-    if (redrawNeeded_ && shownValid_) render(shown_);
+    if (redrawNeeded_ && shownValid_) render(shown_, true);
     redrawNeeded_ = false;
     audio_.closeWhenSilent(now());
 }
@@ -189,7 +188,7 @@ void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     if (!open_) return;
     shown_.assign(commands.begin(), commands.end());
     shownValid_ = true;
-    render(commands);
+    render(commands, true);
 }
 
 void SdlBackend::setContentScale(float pixelsPerUnit) {
@@ -198,7 +197,7 @@ void SdlBackend::setContentScale(float pixelsPerUnit) {
     releasePrepared();
 }
 
-void SdlBackend::render(std::span<const DrawCommand> commands) {
+void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
@@ -246,19 +245,7 @@ void SdlBackend::render(std::span<const DrawCommand> commands) {
     }
     flushBatch(batchTexture, batchBlend);
 
-    // The frame is read back before it is presented: after presenting, its contents are undefined.
-    if (options_.keepLastFrame) {
-        lastFrame_.width = outputWidth;
-        lastFrame_.height = outputHeight;
-        lastFrame_.pixels.resize(static_cast<size_t>(outputWidth) * outputHeight * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.pixels.data(),
-                                 outputWidth * 4) == 0) {
-            for (size_t alpha = 3; alpha < lastFrame_.pixels.size(); alpha += 4) lastFrame_.pixels[alpha] = 255;
-        } else {
-            lastFrame_ = {};
-        }
-    }
-    SDL_RenderPresent(renderer_);
+    if (present) SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
@@ -270,7 +257,18 @@ void SdlBackend::releaseTexture(const Texture2D& texture) {
     textures_.erase(it);
 }
 
-Image SdlBackend::readFrame() { return lastFrame_; }
+Image SdlBackend::readFrame() {
+    if (!options_.keepLastFrame || !open_ || !shownValid_) return {};
+    // Drawn again and read before presenting: after presenting, a renderer's pixels are undefined.
+    render(shown_, false);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Image frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(), width * 4) != 0)
+        return {};
+    for (size_t alpha = 3; alpha < frame.pixels.size(); alpha += 4) frame.pixels[alpha] = 255;
+    return frame;
+}
 
 void SdlBackend::showMessageBox(const std::string& title, const std::string& message) {
     if (!offscreen_ && open_ &&

@@ -26,7 +26,8 @@ namespace engine {
 struct SdlBackendOptions {
     // No window on a screen: SDL's offscreen (or dummy) video driver and the software renderer.
     bool offscreen = false;
-    // Read every frame's pixels back for readFrame() (costs a copy of the frame each frame).
+    // Let readFrame() read the last frame back (it draws that frame again when asked; the frames
+    // themselves are not read back).
     bool keepLastFrame = false;
     // The window's size in pixels when it opens.
     int windowWidth = 480;
@@ -61,7 +62,8 @@ public:
     void setContentScale(float pixelsPerUnit) override;
     // Destroys the SDL copy of `texture`, if one was made.
     void releaseTexture(const Texture2D& texture) override;
-    // The last frame drawn, top row first, opaque; empty unless keepLastFrame was asked for.
+    // The last frame drawn, top row first, opaque, drawn again to be read; empty unless
+    // keepLastFrame was asked for, before the first frame and once a texture of it has gone.
     Image readFrame() override;
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
@@ -94,7 +96,7 @@ private:
     void copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
                      const SDL_Rect& target);
     void flushBatch(SDL_Texture* texture, BlendMode blend);
-    void render(std::span<const DrawCommand> commands);
+    void render(std::span<const DrawCommand> commands, bool present);
 
     SdlBackendOptions options_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -123,7 +125,6 @@ private:
     std::vector<Color4B> batchColors_;
     std::vector<float> batchUV_;
     std::vector<int> batchIndices_;
-    Image lastFrame_;
 
     uint32_t mouseButtons_ = 0;
     struct Finger {
