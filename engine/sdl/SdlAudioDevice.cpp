@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -20,7 +19,7 @@ constexpr int kChunkSize = 1024;
 // The device closes after this long without an effect playing.
 constexpr double kSilenceBeforeClose = 1.0;
 // How far the mixer may run ahead of the wall clock: more than any real device buffers.
-constexpr double kMaxMixLead = 0.25;
+constexpr double kMaxMixLead = 0.3;
 
 // Left and right levels (0 to 255) for a pan from -1 (left) to 1 (right).
 std::pair<uint8_t, uint8_t> panLevels(float pan) {
@@ -50,6 +49,14 @@ void SdlAudioDevice::close() {
 
 void SdlAudioDevice::closeWhenSilent(double now) {
     if (!deviceOpen_) return;
+    if (runaway_) {
+        // A device that takes sound faster than it can play it never blocks SDL's audio thread,
+        // which would then spin a core; nothing is heard from such a device anyway.
+        logf("audio: the sound device does not keep time; effects stay silent");
+        closeDevice();
+        unavailable_ = true;
+        return;
+    }
     if (Mix_Playing(-1) > 0) {
         silentSince_ = -1;
         return;
@@ -117,7 +124,8 @@ bool SdlAudioDevice::openDevice() {
     bytesPerSecond_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     mixStart_ = std::chrono::steady_clock::now();
     secondsMixed_ = 0;
-    Mix_SetPostMix(&SdlAudioDevice::paceMixing, this);
+    runaway_ = false;
+    Mix_SetPostMix(&SdlAudioDevice::watchMixing, this);
     Mix_AllocateChannels(kChannels);
     channelGains_.assign(kChannels, 1.0f);
     deviceOpen_ = true;
@@ -148,16 +156,14 @@ void SdlAudioDevice::applyVolume(int channel) {
     Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume_ * channelGains_[channel])));
 }
 
-// Runs on SDL's audio thread after each buffer is mixed. A device that never blocks (ALSA's null
-// device, for one) would have that thread mix buffers as fast as a core allows; holding the mixer
-// to the wall clock keeps it at the pace of real playback.
-void SdlAudioDevice::paceMixing(void* device, uint8_t*, int bytes) {
+// Runs on SDL's audio thread after each buffer is mixed, with the device locked (so it must not
+// wait): notes a mixer running ahead of the wall clock, for closeWhenSilent to act on.
+void SdlAudioDevice::watchMixing(void* device, uint8_t*, int bytes) {
     auto* self = static_cast<SdlAudioDevice*>(device);
     if (self->bytesPerSecond_ <= 0) return;
     self->secondsMixed_ += bytes / self->bytesPerSecond_;
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - self->mixStart_).count();
-    double ahead = self->secondsMixed_ - elapsed - kMaxMixLead;
-    if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+    if (self->secondsMixed_ - elapsed > kMaxMixLead) self->runaway_ = true;
 }
 
 }  // namespace engine

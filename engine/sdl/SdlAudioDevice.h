@@ -1,9 +1,10 @@
 // Sound effects through SDL_mixer. The sound device is open only while effects play: it opens
 // at the first play and closes after a second of silence, so that an idle game costs the sound
-// system nothing. Without a usable sound device every call quietly does nothing, so the game
+// system nothing. A device that never blocks (ALSA's null device) is closed for good. Without a usable sound device every call quietly does nothing, so the game
 // runs silently. Pan and gain are honoured; pitch is ignored, since SDL_mixer plays chunks at
 // their recorded rate.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -29,8 +30,9 @@ public:
     void close();
     // True while the sound device is open (an effect played less than a second ago).
     bool isDeviceOpen() const { return deviceOpen_; }
-    // Closes the device once nothing has played for a second; `now` is in seconds on any steady
-    // clock. Called every frame.
+    // Closes the device once nothing has played for a second, and for good when it takes sound
+    // faster than it plays it (it would keep SDL's audio thread spinning); `now` is in seconds on
+    // any steady clock. Called every frame.
     void closeWhenSilent(double now);
 
     // Checks that the effect file at `path` can be read (it is decoded at its first play); false
@@ -46,7 +48,7 @@ private:
     void closeDevice();
     Mix_Chunk* chunkFor(const std::string& path);
     void applyVolume(int channel);
-    static void paceMixing(void* device, uint8_t* stream, int bytes);
+    static void watchMixing(void* device, uint8_t* stream, int bytes);
 
     bool enabled_ = false;
     bool deviceOpen_ = false;
@@ -59,10 +61,11 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, bool> readable_;
     std::vector<float> channelGains_;
-    // What the mixer has produced since the device opened, against the wall clock (see paceMixing).
+    // What the mixer has produced since the device opened, against the wall clock (see watchMixing).
     std::chrono::steady_clock::time_point mixStart_;
     double secondsMixed_ = 0;
     double bytesPerSecond_ = 0;
+    std::atomic<bool> runaway_{false};
 };
 
 }  // namespace engine

@@ -134,9 +134,13 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     opaqueFormat_ = opaqueFormatFor(windowFormat);
     alphaFormat_ = alphaFormatFor(windowFormat);
     outputWidth_ = outputHeight_ = 0;
+    updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
     Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
+    // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
+    // pictures a screen loads are never all held twice.
+    Texture2D::setCreateListener([this](const Texture2D& texture) { textureFor(texture); });
     audio_.open();
     return true;
 }
@@ -145,6 +149,7 @@ void SdlBackend::close() {
     if (!open_) return;
     audio_.close();
     Texture2D::setDestroyListener(nullptr);
+    Texture2D::setCreateListener(nullptr);
     releasePrepared();
     shown_.clear();
     shownValid_ = false;
@@ -191,6 +196,18 @@ void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     render(commands, true);
 }
 
+bool SdlBackend::updateOutputSize() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width == outputWidth_ && height == outputHeight_) return false;
+    outputWidth_ = width;
+    outputHeight_ = height;
+    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
+    scaleX_ = width / designSize_.width;
+    scaleY_ = height / designSize_.height;
+    return true;
+}
+
 void SdlBackend::setContentScale(float pixelsPerUnit) {
     if (pixelsPerUnit <= 0 || pixelsPerUnit == contentScale_) return;
     contentScale_ = pixelsPerUnit;
@@ -201,17 +218,8 @@ void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    if (outputWidth != outputWidth_ || outputHeight != outputHeight_) {
-        // Copies prepared for the old size are made again, at the new one, as they are drawn.
-        releasePrepared();
-        outputWidth_ = outputWidth;
-        outputHeight_ = outputHeight;
-    }
-    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
-    scaleX_ = outputWidth / designSize_.width;
-    scaleY_ = outputHeight / designSize_.height;
+    // Copies prepared for an old size are made again, at the new one, as they are drawn.
+    if (updateOutputSize()) releasePrepared();
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
@@ -407,22 +415,22 @@ SDL_Texture* SdlBackend::upload(const Image& image, bool opaque, int width, int 
     int pitch = 0;
     bool done = SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0;
     if (done) {
+        // The picture is scaled to the size it is shown at once here, rather than every frame:
+        // straight into the texture's memory, then turned into its format where it lies.
         const void* source = image.pixels.data();
-        // The picture is scaled to the size it is shown at once here, rather than every frame.
-        std::vector<uint8_t> scaled;
+        int sourcePitch = image.width * 4;
         if (width != image.width || height != image.height) {
-            scaled.resize(static_cast<size_t>(width) * height * 4);
             SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()),
                                                                    image.width, image.height, 32, image.width * 4,
                                                                    SDL_PIXELFORMAT_RGBA32);
-            SDL_Surface* to =
-                SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32);
             done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
             SDL_FreeSurface(from);
             SDL_FreeSurface(to);
-            source = scaled.data();
+            source = pixels;
+            sourcePitch = pitch;
         }
-        done = done && SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, format, pixels,
+        done = done && SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, sourcePitch, format, pixels,
                                          pitch) == 0;
         SDL_UnlockTexture(copy);
     }

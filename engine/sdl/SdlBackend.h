@@ -92,6 +92,8 @@ private:
     const Prepared* textureFor(const Texture2D& texture);
     SDL_Texture* upload(const Image& image, bool opaque, int width, int height);
     void releasePrepared();
+    // Takes the renderer's output size and the design-to-window scale; true when they changed.
+    bool updateOutputSize();
     bool uprightRects(const DrawCommand& command, const Prepared& prepared, SDL_Rect& source, SDL_Rect& target) const;
     void copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
                      const SDL_Rect& target);

@@ -9,6 +9,11 @@ namespace {
 
 std::atomic<uint64_t> lastTextureId{0};
 
+std::function<void(const Texture2D&)>& createListener() {
+    static std::function<void(const Texture2D&)> listener;
+    return listener;
+}
+
 std::function<void(const Texture2D&)>& destroyListener() {
     static std::function<void(const Texture2D&)> listener;
     return listener;
@@ -23,7 +28,9 @@ bool isOpaqueImage(const Image& image) {
 }  // namespace
 
 Texture2D* Texture2D::createWithImage(Image image, Reload reload) {
-    return createAutoreleased<Texture2D>(std::move(image), std::move(reload));
+    Texture2D* texture = createAutoreleased<Texture2D>(std::move(image), std::move(reload));
+    if (texture && createListener()) createListener()(*texture);
+    return texture;
 }
 
 const Image& Texture2D::getImage() const {
@@ -36,6 +43,10 @@ const Image& Texture2D::getImage() const {
 
 void Texture2D::releasePixels() const {
     if (reload_) std::vector<uint8_t>().swap(image_.pixels);
+}
+
+void Texture2D::setCreateListener(std::function<void(const Texture2D&)> listener) {
+    createListener() = std::move(listener);
 }
 
 void Texture2D::setDestroyListener(std::function<void(const Texture2D&)> listener) {

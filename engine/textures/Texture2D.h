@@ -34,6 +34,9 @@ public:
     bool hasPixels() const { return !image_.pixels.empty(); }
     // A number unique to this texture among all textures of the process, never reused.
     uint64_t getId() const { return id_; }
+    // Sets the function called with every texture once it is made (a renderer may take its copy
+    // there, so that pixels it frees do not wait for the first draw).
+    static void setCreateListener(std::function<void(const Texture2D&)> listener);
     // Sets the function called with every texture being destroyed (the renderer frees its copy there).
     static void setDestroyListener(std::function<void(const Texture2D&)> listener);
 

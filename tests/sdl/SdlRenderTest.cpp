@@ -207,10 +207,10 @@ TEST_F(SdlFixture, NodeTransformAndLookLandOnTheWindow) {
     EXPECT_TRUE(near(designPixel(240 + 90, 400), kBlack)) << "the unturned bar's end";
 }
 
-TEST_F(SdlFixture, TextureIsCopiedOnceAndFreedWhenDestroyed) {
+TEST_F(SdlFixture, TextureIsCopiedOnceWhenMadeAndFreedWhenDestroyed) {
     RefPtr<Texture2D> texture = Texture2D::createWithImage(plainImage(8, 8, kRed));
     AutoreleasePool::current().drain();
-    EXPECT_EQ(backend().textureCount(), 0u) << "nothing is uploaded before a draw";
+    EXPECT_EQ(backend().textureCount(), 1u) << "copied as soon as it is made";
 
     const Rect area(0, 0, 240, 800);
     drawAndRead({quad(area, Color4B::WHITE, BlendMode::Alpha, texture.get()),
