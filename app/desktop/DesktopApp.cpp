@@ -4,6 +4,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "play/PlayLayer.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelMenuLayer.h"
@@ -43,10 +44,12 @@ bool DesktopApp::applicationDidFinishLaunching() {
             });
     }
     if (!GameApp::applicationDidFinishLaunching()) return false;
-    // The loading screen loads the atlases only after its first frame; a start screen needs them
-    // now, and its scene goes at the first frame.
-    if (startScreen_ == "loading" || normalStart) return true;
-    LoadingScene::loadAtlases();
-    if (engine::Scene* scene = startSceneNamed(startScreen_)) engine::Director::getInstance()->replaceScene(scene);
+    if (normalStart || startScreen_ == "loading") return true;
+    // Put up at the first frame, once the window is open: the atlases it needs are decoded then,
+    // so that its pictures go to the renderer as they are made.
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([screen = startScreen_] {
+        LoadingScene::loadAtlases();
+        if (engine::Scene* scene = startSceneNamed(screen)) engine::Director::getInstance()->replaceScene(scene);
+    });
     return true;
 }
