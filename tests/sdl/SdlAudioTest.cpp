@@ -1,7 +1,9 @@
 // Sound effects through SDL_mixer on the dummy audio driver, and a game that stays silent,
 // rather than failing, when no sound device opens.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <SDL_mixer.h>
 
@@ -112,6 +114,28 @@ TEST_F(SdlAudioTest, TheDeviceOpensAtTheFirstPlayAndClosesAfterASecondOfSilence)
     ASSERT_GE(again, 0);
     EXPECT_TRUE(device_.isDeviceOpen());
     EXPECT_EQ(Mix_Volume(again, -1), MIX_MAX_VOLUME / 2) << "the volume set while closed holds";
+}
+
+// ALSA's null device takes sound as fast as it is given, so SDL's audio thread would mix without
+// pause on a whole core: such a device is closed and the game goes silent. Real time is the point
+// here: the device is caught once the mixer runs well ahead of the clock.
+TEST_F(SdlAudioTest, ADeviceThatNeverBlocksIsClosedForGood) {
+    const std::string home = dir_.string();
+    std::ofstream(dir_ / ".asoundrc") << "pcm.!default { type null }\n";
+    ScopedEnv homeDir("HOME", home.c_str());
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    LogCapture log;
+    ASSERT_TRUE(device_.open());
+    if (device_.play(wavPath_, true, 1, 0, 1) < 0) GTEST_SKIP() << "no ALSA here";
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (device_.isDeviceOpen() && seconds() < 5) {
+        device_.closeWhenSilent(seconds());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(device_.isDeviceOpen());
+    EXPECT_TRUE(log.contains("audio: the sound device does not keep time; effects stay silent"));
+    EXPECT_EQ(device_.play(wavPath_, false, 1, 0, 1), -1) << "silent from then on";
 }
 
 TEST_F(SdlAudioTest, MissingFileIsLoggedOnceAndDoesNotPlay) {
