@@ -81,6 +81,9 @@ void LoadingScene::loadAtlases() {
 }
 
 void LoadingScene::loadAfterFirstFrame() {
+    // Sent first: an answer reaches the screen only after this frame's timers, by when the
+    // atlases that the next screen needs are loaded, and it may then come in this very frame.
+    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
@@ -89,7 +92,6 @@ void LoadingScene::loadAfterFirstFrame() {
         addChild(sign);
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
-    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
 }
 
 LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }
