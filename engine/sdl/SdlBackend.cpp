@@ -257,8 +257,9 @@ void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
-    // The kept quads may point at it: they are not drawn again.
-    shownValid_ = false;
+    // Kept quads that point at it are not drawn again.
+    auto drawsIt = [&](const DrawCommand& command) { return command.texture == &texture; };
+    if (std::any_of(shown_.begin(), shown_.end(), drawsIt)) shownValid_ = false;
     auto it = textures_.find(texture.getId());
     if (it == textures_.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
