@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <array>
-#include <optional>
 #include <string>
+
+class CommandLine;
 
 struct DesktopOptions {
     // The screens --start-screen names: the loading screen held up, home, the level packs, the
@@ -16,6 +17,7 @@ struct DesktopOptions {
     bool offscreen = false;
     // Quit after this many frames; 0 runs until the window is closed.
     uint64_t frames = 0;
+    static constexpr uint64_t kMostFrames = 1'000'000'000;
     // Where to write a PNG of the last frame drawn; empty for none.
     std::string screenshotPath;
     // The writable directory (settings store, downloaded pictures); empty for SDL's per-user folder.
@@ -29,11 +31,7 @@ struct DesktopOptions {
     // The screen to start on, one of kStartScreens; empty for the normal start (the loading screen,
     // then home).
     std::string startScreen;
-    // --help was given: print the usage and stop.
-    bool helpRequested = false;
 
-    // Reads a command line (argv[0] is the program); nothing, with the reason in `error`, when it is wrong.
-    static std::optional<DesktopOptions> parse(int argc, char* const argv[], std::string& error);
-    // The usage text, naming `program`.
-    static std::string usage(const std::string& program);
+    // Adds the program's flags to `commandLine`; each writes its value into this object.
+    void addTo(CommandLine& commandLine);
 };

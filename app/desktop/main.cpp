@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "CommandLine.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopBackend.h"
 #include "app/desktop/DesktopOptions.h"
@@ -42,34 +43,28 @@ int main(int argc, char** argv) {
     // Decoded pictures are large and short-lived (the renderer keeps its own copy): given back to
     // the system as soon as they are freed, they never pile up in the heap.
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
-    std::string error;
-    std::optional<DesktopOptions> options = DesktopOptions::parse(argc, argv, error);
-    if (!options) {
-        std::cerr << kProgram << ": " << error << "\n\n" << DesktopOptions::usage(kProgram);
-        return 2;
-    }
-    if (options->helpRequested) {
-        std::cout << DesktopOptions::usage(kProgram);
-        return 0;
-    }
+    CommandLine commandLine(kProgram, "Opens the game in a 480 x 800 window (or offscreen).");
+    DesktopOptions options;
+    options.addTo(commandLine);
+    if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(options->assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options->assetDir);
-    std::string dataDir = options->dataDir.empty() ? engine::SdlBackend::preferencePath(kProgram) : options->dataDir;
+    files->setAssetRoot(options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir);
+    std::string dataDir = options.dataDir.empty() ? engine::SdlBackend::preferencePath(kProgram) : options.dataDir;
     if (!dataDir.empty()) files->setWritablePath(dataDir);
 
     engine::SdlBackendOptions backendOptions;
-    backendOptions.offscreen = options->offscreen;
-    backendOptions.keepLastFrame = !options->screenshotPath.empty();
+    backendOptions.offscreen = options.offscreen;
+    backendOptions.keepLastFrame = !options.screenshotPath.empty();
     engine::SdlBackend backend(backendOptions);
-    DesktopBackend desktop(backend, options->autoplay);
-    PromoConfig::setPromoUrl(options->promoUrl);
+    DesktopBackend desktop(backend, options.autoplay);
+    PromoConfig::setPromoUrl(options.promoUrl);
 
-    auto application = std::make_unique<DesktopApp>(options->startScreen);
-    int code = application->run(desktop, options->frames);
+    auto application = std::make_unique<DesktopApp>(options.startScreen);
+    int code = application->run(desktop, options.frames);
     if (code != 0 && !backend.window())
         std::cerr << kProgram << ": no window opens here; --offscreen draws without one\n";
-    if (code == 0 && !options->screenshotPath.empty() && !writeScreenshot(backend.readFrame(), options->screenshotPath))
+    if (code == 0 && !options.screenshotPath.empty() && !writeScreenshot(backend.readFrame(), options.screenshotPath))
         code = 1;
     // The application goes while the director exists (it may hold screens through their requests);
     // then the scene and its textures, while the backend can still free their copies.

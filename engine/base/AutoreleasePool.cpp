@@ -11,6 +11,8 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
+AutoreleasePool::~AutoreleasePool() { drainAll(); }
+
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {
@@ -18,6 +20,10 @@ void AutoreleasePool::drain() {
     std::vector<Ref*> draining;
     draining.swap(objects_);
     for (Ref* object : draining) object->release();
+}
+
+void AutoreleasePool::drainAll() {
+    while (!objects_.empty()) drain();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

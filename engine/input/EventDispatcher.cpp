@@ -110,11 +110,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch, Node* scene)
         if (!listener || !canHear(*listener)) continue;
         event.setCurrentTarget(listener->node_);
         if (phase == TouchPhase::Began) {
+            if (listener->singlePress_ && pressingTouch_ && pressingTouch_.get() != touch) continue;
             if (!listener->onTouchBegan || !listener->onTouchBegan(touch, &event)) {
                 if (event.isStopped()) break;
                 continue;
             }
             if (listener->registered_) listener->claimed_.push_back(touch);
+            if (listener->singlePress_) pressingTouch_ = touch;
             if (listener->swallow_ || event.isStopped()) break;
             continue;
         }
@@ -137,10 +139,12 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch, Node* scene)
         if (listener->swallow_ || event.isStopped()) break;
     }
     // A touch that is over leaves no claim behind, also on listeners that could not hear it.
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         for (auto& base : listeners_)
             if (auto* l = dynamic_cast<EventListenerTouchOneByOne*>(base.get()))
                 l->claimed_.erase(std::remove(l->claimed_.begin(), l->claimed_.end(), touch), l->claimed_.end());
+        if (pressingTouch_.get() == touch) pressingTouch_.reset();
+    }
 }
 
 void EventDispatcher::dispatchKey(bool pressed, KeyCode key, Node* scene) {

@@ -4,11 +4,11 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 
 class Node;
-class Touch;
 
 class EventDispatcher {
 public:
@@ -27,12 +27,15 @@ public:
     void dispatchTouch(TouchPhase phase, Touch* touch, Node* scene);
     // Delivers a key press or release to every listener, front first.
     void dispatchKey(bool pressed, KeyCode key, Node* scene);
+    // The touch that a single-press listener claimed and that is still down, or nullptr.
+    Touch* getPressingTouch() const { return pressingTouch_.get(); }
 
 private:
     // The listeners that can hear now, front first.
     std::vector<RefPtr<EventListener>> orderedListeners(Node* scene);
 
     std::vector<RefPtr<EventListener>> listeners_;
+    RefPtr<Touch> pressingTouch_;
 };
 
 }  // namespace engine

@@ -31,6 +31,10 @@ private:
 
 // A touch reaches listeners front to back; the first whose began handler returns true claims
 // it (a swallowing listener keeps it from the rest), and only claimants see its moves and end.
+//
+// A single-press listener (buttons, menus, dragged pages) takes part in one press at a time across
+// the whole screen, as on a phone: while a touch that one of them claimed is down, no single-press
+// listener is offered another touch, which passes on to the listeners behind.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
@@ -42,10 +46,14 @@ public:
 
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
+    // Makes the listener take part in the one press at a time.
+    void setSinglePress(bool singlePress) { singlePress_ = singlePress; }
+    bool isSinglePress() const { return singlePress_; }
 
 private:
     friend class EventDispatcher;
     bool swallow_ = false;
+    bool singlePress_ = false;
     std::vector<Touch*> claimed_;
 };
 

@@ -26,6 +26,7 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
+    listener->setSinglePress(true);
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };

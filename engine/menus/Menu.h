@@ -3,6 +3,7 @@
 // A touch that begins on an enabled, visible item (while the menu and all its ancestors are visible
 // and the menu is enabled) is claimed and kept from the listeners behind; the item is selected while
 // the finger is on it and unselected when it leaves; it is activated only when the touch ends on it.
+// A menu takes part in the screen's one press at a time (EventListenerTouchOneByOne::setSinglePress).
 #pragma once
 #include <vector>
 

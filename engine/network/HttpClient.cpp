@@ -43,6 +43,7 @@ struct Transfer {
     HttpClient::MainThreadDispatcher dispatch;
     int connectTimeout = 0;
     int readTimeout = 0;
+    int transferTimeout = 0;
     CURL* easy = nullptr;
     std::vector<char> body;
     bool overLimit = false;
@@ -130,6 +131,11 @@ void configure(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer.transferTimeout));
+    if (transfer.readTimeout > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kMinBytesPerSecond);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.readTimeout));
+    }
     // The read time-out is kept by the worker from these signs of life: curl's own low-speed
     // check averages over a window of seconds, so a stall would fail several seconds late.
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
@@ -297,6 +303,7 @@ void HttpClient::send(HttpRequest* request) {
     transfer->request = request;
     transfer->connectTimeout = connectTimeout_;
     transfer->readTimeout = readTimeout_;
+    transfer->transferTimeout = transferTimeout_;
     if (dispatcher_) {
         transfer->dispatch = dispatcher_;
     } else {

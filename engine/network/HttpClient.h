@@ -17,6 +17,9 @@ public:
 
     // A response body larger than this fails, and its transfer is cut off as soon as it is seen.
     static constexpr size_t kMaxResponseBodySize = 4 * 1024 * 1024;
+    // A connected transfer slower than this on average over a read time-out fails: a server that
+    // drips a byte now and then never lets the read time-out run out.
+    static constexpr long kMinBytesPerSecond = 64;
 
     // The shared client, created on first use.
     static HttpClient* getInstance();
@@ -34,6 +37,11 @@ public:
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     // The read time-out in seconds.
     int getTimeoutForRead() const { return readTimeout_; }
+    // Sets the seconds a whole exchange may take, connecting included, for requests sent from now
+    // on (0: no limit). Unlike the read time-out it also ends a server that keeps dripping bytes.
+    void setTimeoutForTransfer(int seconds) { transferTimeout_ = seconds; }
+    // The transfer time-out in seconds.
+    int getTimeoutForTransfer() const { return transferTimeout_; }
     // Replaces the way responses of requests sent from now on reach the main thread; empty (the
     // default) means the queue of the Director's scheduler, which must then outlive the client.
     void setMainThreadDispatcher(MainThreadDispatcher dispatcher);
@@ -50,6 +58,7 @@ private:
 
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
+    int transferTimeout_ = 0;
     MainThreadDispatcher dispatcher_;
     // Shared with the deliveries queued on the main thread; cleared when the client goes away,
     // so a delivery that runs later knows not to call back.

@@ -1,12 +1,33 @@
 // Reading JSON documents from remote sources: member lookup that ignores letter case, and
 // typed reads with defaults that reject a member of the wrong type.
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+// What a document from a remote source may hold: how deep its arrays and objects nest, and how
+// many elements of each array are kept.
+struct JsonLimits {
+    size_t maxDepth = 16;
+    size_t maxArrayElements = 64;
+};
+
+// A document read within JsonLimits.
+struct BoundedJson {
+    nlohmann::json value;
+    // True when some array had more elements than the limit; those past it were dropped.
+    bool trimmed = false;
+};
+
+// Parses `text`, keeping of each array only its first limits.maxArrayElements elements, so that
+// a huge list costs no more memory than a short one; nothing when the text is not JSON or nests
+// deeper than limits.maxDepth.
+std::optional<BoundedJson> parseJsonWithin(std::string_view text, const JsonLimits& limits);
 
 // The member of `object` named `name` regardless of letter case, or nullptr when there is none
 // or `object` is not an object. An exact match wins; otherwise the first match in member order.

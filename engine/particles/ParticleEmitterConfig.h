@@ -37,7 +37,8 @@ struct ParticleEmitterConfig {
     std::string textureFileName;
     std::string textureImageData;  // base64 of a gzip- or zlib-compressed picture file, or empty
 
-    // Reads a particle property list; on failure nothing, and `error` says why.
+    // Reads a particle property list; nothing when it is no list, has no particles or holds a number
+    // beyond what a particle file can mean (NaN and infinities included), and `error` says why.
     static std::optional<ParticleEmitterConfig> parse(std::string_view text, std::string& error);
     // Decodes the embedded picture of textureImageData; on failure nothing, and `error` says why.
     std::optional<Image> decodeEmbeddedTexture(std::string& error) const;

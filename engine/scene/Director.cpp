@@ -48,8 +48,7 @@ void Director::destroyInstance() {
     director->runningScene_.reset();
     director->nextScene_.reset();
     director->touches_.clear();
-    // Releases may autorelease more objects (a destructor building nothing is the norm, but be safe).
-    for (int i = 0; i < 8 && AutoreleasePool::current().size() > 0; ++i) AutoreleasePool::current().drain();
+    AutoreleasePool::current().drainAll();
     director->scheduler_->unscheduleAll();
     director->eventDispatcher_->removeAllEventListeners();
     director->view_.reset();

@@ -3,6 +3,13 @@
 // Every write is durable when it returns. Each key holds one value of one type (bool, int or
 // text); writing a key with another type replaces the old value, and a read with a type other
 // than the one the key was last written with returns the default, as an absent key does.
+//
+// Only a damaged file is set aside: one SQLite reports as corrupt or not a database, one that
+// fails the integrity check, or one whose schema is not the store's own table. The newest damaged
+// copy is "settings.db.corrupt", older ones "settings.db.corrupt.1" up to ".4"; the oldest beyond
+// that is dropped. A store that is locked (after a busy wait), read-only, in a read-only folder,
+// on a full disk or behind an I/O error is left as it is: its values are read into memory where
+// possible, and changes last for the run. Each such event writes one log line.
 #pragma once
 #include <string>
 
@@ -14,6 +21,10 @@ namespace engine {
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.db";
+    // How many damaged copies are kept beside the store.
+    static constexpr int kKeptDamagedCopies = 5;
+    // How long a store locked by another program is waited for, at each access.
+    static constexpr int kBusyTimeoutMilliseconds = 3000;
 
     // The store in the writable directory, opened on first use.
     static SettingsStore* getInstance();
@@ -40,18 +51,37 @@ public:
 private:
     enum class ValueType { Bool = 1, Integer = 2, Text = 3 };
 
+    // What stops a file from serving as the store: nothing, damage, or a condition that leaves it usable
+    // at best for reading (locked, read-only, full disk, I/O error).
+    struct Problem {
+        enum class Kind { None, Damage, Unusable } kind = Kind::None;
+        std::string text;
+    };
+
     explicit SettingsStore(const std::string& path);
-    // Opens the file at path_; the empty text on success, otherwise what is wrong with it.
-    std::string openExisting();
+    // The last error on `db`, as damage (corrupt, not a database) or as an unusable file.
+    static Problem failureOf(sqlite3* db);
+    // Damage when PRAGMA quick_check does not answer "ok".
+    static Problem integrityProblem(sqlite3* db);
+    // Damage when the schema holds anything but the store's own table, or the table has other columns.
+    static Problem layoutProblem(sqlite3* db);
+
+    // Opens the file at path_ for reading and writing and checks it.
+    Problem openExisting();
     // Builds an empty store beside the file and moves it into place; "" or what went wrong.
     std::string createFresh();
-    // Last resort when the writable directory cannot hold a store: values last for this run.
-    void openInMemory(const std::string& problem);
-    // Creates the table when needed and prepares the statements kept open; the error or "".
-    std::string prepareDatabase();
+    // An empty store in memory, for when the file cannot serve; false when even that fails.
+    bool openEmptyInMemory();
+    // Serves this run from a copy in memory of the file, which is left as it is; one log line.
+    void openCopyInMemory(const std::string& problem);
+    // Creates the table when needed and prepares the statements kept open.
+    Problem prepareDatabase();
     void close();
-    // Moves the damaged file (and its write-ahead log) out of the way and says so in the log.
-    void setAside(const std::string& reason);
+    // The name of the damaged copy `index` (0 the newest).
+    std::string damagedCopyName(int index) const;
+    // Moves the damaged file (and its write-ahead log) to the newest damaged copy's name, keeping the
+    // older copies; "" or why it cannot be moved, in which case it stays where it is.
+    std::string setAside();
     // Steps the read statement for `key` and `type`; true when a row is ready to be read.
     bool findValue(const char* key, ValueType type);
     // The write statement with key and type bound; the caller binds the value as parameter 3.

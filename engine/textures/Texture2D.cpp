@@ -9,15 +9,9 @@ namespace {
 
 std::atomic<uint64_t> lastTextureId{0};
 
-std::function<void(const Texture2D&)>& createListener() {
-    static std::function<void(const Texture2D&)> listener;
-    return listener;
-}
-
-std::function<void(const Texture2D&)>& destroyListener() {
-    static std::function<void(const Texture2D&)> listener;
-    return listener;
-}
+// Made before main, so that they outlive the autorelease pool's last drain at exit.
+std::function<void(const Texture2D&)> createListener;
+std::function<void(const Texture2D&)> destroyListener;
 
 bool isOpaqueImage(const Image& image) {
     for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
@@ -29,7 +23,7 @@ bool isOpaqueImage(const Image& image) {
 
 Texture2D* Texture2D::createWithImage(Image image, Reload reload) {
     Texture2D* texture = createAutoreleased<Texture2D>(std::move(image), std::move(reload));
-    if (texture && createListener()) createListener()(*texture);
+    if (texture && createListener) createListener(*texture);
     return texture;
 }
 
@@ -46,16 +40,16 @@ void Texture2D::releasePixels() const {
 }
 
 void Texture2D::setCreateListener(std::function<void(const Texture2D&)> listener) {
-    createListener() = std::move(listener);
+    createListener = std::move(listener);
 }
 
 void Texture2D::setDestroyListener(std::function<void(const Texture2D&)> listener) {
-    destroyListener() = std::move(listener);
+    destroyListener = std::move(listener);
 }
 
 Texture2D::~Texture2D() {
     // A texture whose set-up failed never reached anyone who could hold a copy of it.
-    if (id_ != 0 && destroyListener()) destroyListener()(*this);
+    if (id_ != 0 && destroyListener) destroyListener(*this);
 }
 
 bool Texture2D::init(Image image, Reload reload) {

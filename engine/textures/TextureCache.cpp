@@ -17,10 +17,7 @@ bool isPvrCcz(const std::string& fileName) {
 
 // The picture of a file whose bytes were read, or nothing with the reason in `error`.
 std::optional<Image> decodeBytes(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string& error) {
-    if (isPvrCcz(fileName)) return tryDecodePvrCcz(bytes, error);
-    std::optional<Image> image = decodeImage(bytes);
-    if (!image) error = "not a PNG or JPEG picture";
-    return image;
+    return isPvrCcz(fileName) ? tryDecodePvrCcz(bytes, error) : decodeImage(bytes, error);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ void Widget::setTouchEnabled(bool enabled) {
     }
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
+    listener_->setSinglePress(true);
     listener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     listener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     listener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };

@@ -3,7 +3,8 @@
 //
 // A touch claimed by a widget is also offered to the widgets that contain it, so a container such as
 // a page view can take over a drag that began on a button inside it; the button then reports the
-// touch as cancelled instead of ended.
+// touch as cancelled instead of ended. Widgets take part in the screen's one press at a time
+// (EventListenerTouchOneByOne::setSinglePress).
 #pragma once
 #include <functional>
 

@@ -13,6 +13,7 @@ constexpr int kLastDay = 4;
 constexpr float kCountFontSize = 20;
 constexpr float kCountGap = 10;
 constexpr float kDayTitleFontSize = 22;
+const char* const kGameFont = "Cookies.ttf";
 const engine::Color3B kGreyed(100, 100, 100);
 
 }  // namespace
@@ -52,6 +53,7 @@ bool DailyItem::build(int day, int count, bool current) {
     addChild(hint);
 
     engine::Label* countLabel = PlayLabel::create("x " + std::to_string(count), kCountFontSize);
+    if (!countLabel) return false;
     countLabel->setPosition(hint->getPositionX() + hint->getContentSize().width + kCountGap, 0);
     addChild(countLabel);
 
@@ -59,7 +61,8 @@ bool DailyItem::build(int day, int count, bool current) {
     if (!button) return false;
     button->setTitleText("Day " + std::to_string(day) + (day == kLastDay ? "+" : ""));
     button->setTitleFontSize(kDayTitleFontSize);
-    button->setTitleFontName(".ttf");
+    // The day button uses the game's own font like every other text of the popup.
+    button->setTitleFontName(kGameFont);
     button->setTitleColor(engine::Color3B::WHITE);
     if (!current) button->setColor(kGreyed);
     button->setTouchEnabled(true);

@@ -51,6 +51,8 @@ PlayLayer::~PlayLayer() = default;
 
 void PlayLayer::onExit() {
     removeAllChildrenWithCleanup(true);
+    pickedTile = nullptr;
+    targetTile = nullptr;
     board = {};
     levelCells = {};
     helpMoves = {};
@@ -134,6 +136,7 @@ bool PlayLayer::init() {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     numDaily = MyUtils::getHintPlus();

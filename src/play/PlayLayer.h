@@ -35,12 +35,15 @@ public:
     void update(float dt) override;
     // Builds the screen's furniture and the empty board; true on success.
     bool init() override;
-    // Picks the tile under the finger; claims the touch only while touches are accepted.
+    // Picks the tile under the finger; claims the touch only while touches are accepted and no
+    // other finger holds a picked tile.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    // Turns a drag into a neighbouring cell into a move.
+    // Turns a drag of the finger that picked the tile into a neighbouring cell into a move.
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    // Re-arms dragging once the finger that made the last move is lifted.
+    // Re-arms dragging once the finger that picked the tile, or any finger when none holds one, is lifted.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // A cancelled finger no longer holds its tile; dragging stays off until a later finger is lifted.
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     // The back key leaves the screen through backCallback.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
@@ -147,6 +150,8 @@ public:
     bool isPopupShown = false;
     SushiSprite* pickedTile = nullptr;
     SushiSprite* targetTile = nullptr;
+    // The id of the finger whose touch picked a tile and is still down, or kNoTouch.
+    int pickingTouchId = kNoTouch;
     engine::Sprite* handSprite = nullptr;
     bool isHelpOn = false;
     bool isAnimating = true;
@@ -156,6 +161,8 @@ public:
     engine::Layer* endLayer = nullptr;
     engine::Layer* dailyLayer = nullptr;
     int32_t hintCount = 0;
+
+    static constexpr int kNoTouch = -1;
 
 private:
     // Drawn size of a tile; cells repeat every kTileSize + 1 units.
@@ -181,6 +188,8 @@ private:
     void loopHand(const engine::Vec2& from, const engine::Vec2& to);
     // Sets the hint count's text: the count, or nothing at 0 hints.
     void refreshHintLabel();
+    // Adds the day's reward (numDaily, at most four) to the stored hints and shows the count.
+    void grantDailyReward();
 
     // True from a chain pass that found nothing until the board next changes.
     bool isBoardSettled = false;

@@ -88,6 +88,9 @@ void PlayLayer::explodeSushi(SushiSprite* sushi) {
 void PlayLayer::actionEndCallback(engine::Node* node) {
     auto* sushi = static_cast<SushiSprite*>(node);
     board[static_cast<size_t>(sushi->getRow() * boardWidth + sushi->getCol())] = nullptr;
+    // A finger may still rest on the tile that made the move: nothing may reach the freed tile.
+    if (pickedTile == sushi) pickedTile = nullptr;
+    if (targetTile == sushi) targetTile = nullptr;
     sushi->removeFromParent();
     --numberTilesLeft;
 }

@@ -2,6 +2,7 @@
 // the storing of progress and the way back to the level selection.
 #include <string>
 
+#include "core/LevelTables.h"
 #include "engine/actions/Action.h"
 #include "engine/menus/Menu.h"
 #include "engine/platform/MessageBox.h"
@@ -29,6 +30,8 @@ constexpr float kTitleMargin = 20;
 constexpr float kLostButtonGap = 10;
 constexpr float kTitleFadeSeconds = 0.5f;
 constexpr float kButtonFadeSeconds = 0.2f;
+// The size a popup button takes when its picture is missing: room for its caption.
+const engine::Size kCaptionOnlyButton(160, 50);
 
 bool paysBonus(int level) { return level >= 100 && level <= 500 && level % 100 == 0; }
 
@@ -45,6 +48,10 @@ void PlayLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
 }
 
 void PlayLayer::showEndGame(bool won) {
+    // The next level is opened for good as soon as the level is won, first of all, so that no way of
+    // leaving the popup (Level, Retry, the back key, the app being killed) loses it; "Next" stores it
+    // again, which changes nothing as the stored level only rises.
+    if (won && currentLevel < kLevelCount) StageManager::setCurentLevel(currentLevel + 1);
     if (currentLevel <= kLastTutorialLevel && handSprite) {
         handSprite->removeFromParentAndCleanup(true);
         handSprite = nullptr;
@@ -54,14 +61,32 @@ void PlayLayer::showEndGame(bool won) {
     isGameOver = true;
     hudMenu->setVisible(false);
 
+    // A picture that does not load is left out: without the background there is no title (it
+    // stands on the background), and a button without its picture is its caption alone.
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_pop_exit.png");
-    background->setPosition(0, 0);
-    endLayer->addChild(background);
-    endLayer->setContentSize(background->getContentSize());
-    const engine::Size box = background->getContentSize();
+    engine::Size box;
+    if (background) {
+        background->setPosition(0, 0);
+        endLayer->addChild(background);
+        box = background->getContentSize();
+        endLayer->setContentSize(box);
+    }
+    // The title's centre lies `titleHeights` of its own height plus the margin below the top edge.
+    auto addTitle = [&](const char* frame, float titleHeights) {
+        engine::Sprite* title = background ? engine::Sprite::createWithSpriteFrameName(frame) : nullptr;
+        if (!title) return;
+        title->setPosition(box.width / 2, box.height - titleHeights * title->getContentSize().height - kTitleMargin);
+        background->addChild(title);
+        fadeIn(title, kTitleFadeSeconds);
+    };
 
     auto popupButton = [](const char* caption, const engine::MenuItem::Callback& callback) {
-        return CustomMenuSprite::create(engine::Sprite::createWithSpriteFrameName("button_pop.png"), caption, callback);
+        engine::Node* picture = engine::Sprite::createWithSpriteFrameName("button_pop.png");
+        if (!picture) {
+            picture = engine::Node::create();
+            picture->setContentSize(kCaptionOnlyButton);
+        }
+        return CustomMenuSprite::create(picture, caption, callback);
     };
     CustomMenuSprite* level = popupButton("Level", [this](engine::Ref* sender) { returnCallback(sender); });
     CustomMenuSprite* retry = popupButton("Retry", [this](engine::Ref* sender) { replayCallback(sender); });
@@ -77,25 +102,19 @@ void PlayLayer::showEndGame(bool won) {
             hintLabel->setString(std::to_string(hintCount));
         }
 
-        engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_complete.png");
-        title->setPosition(box.width / 2, box.height - title->getContentSize().height / 2 - kTitleMargin);
-        background->addChild(title);
-        fadeIn(title, kTitleFadeSeconds);
+        addTitle("title_complete.png", 0.5f);
 
         CustomMenuSprite* next = popupButton("Next", [this](engine::Ref* sender) { nextCallback(sender); });
         next->setPosition(0, next->getContentSize().height / 2);
         level->setPosition(0, next->getPositionY() - levelHeight);
         retry->setPosition(0, level->getPositionY() - retryHeight);
         engine::Menu* menu = engine::Menu::create(level, retry, next);
-        menu->setPosition(background->getPosition());
+        menu->setPosition(0, 0);
         endLayer->addChild(menu);
     } else {
         SoundManager::playEffectIfOn("lose.mp3");
 
-        engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_failed.png");
-        title->setPosition(box.width / 2, box.height - title->getContentSize().height - kTitleMargin);
-        background->addChild(title);
-        fadeIn(title, kTitleFadeSeconds);
+        addTitle("title_failed.png", 1.0f);
 
         retry->setPosition(0, retryHeight / 2);
         level->setPosition(0, retry->getPositionY() - levelHeight - kLostButtonGap);

@@ -19,13 +19,18 @@ engine::FiniteTimeAction* moveThenPause(const engine::Vec2& destination) {
 }  // namespace
 
 bool PlayLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    // The board follows one finger: while the finger that picked a tile is down, another finger
+    // neither picks, moves nor re-arms, so it cannot spend a move of the first.
+    if (pickingTouchId != kNoTouch) return false;
     pickedTile = nullptr;
     targetTile = nullptr;
     if (isTouchEnabled && !isPopupShown) pickedTile = sushiOfPoint(touch->getLocation());
+    if (isTouchEnabled && pickedTile) pickingTouchId = touch->getId();
     return isTouchEnabled;
 }
 
 void PlayLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (touch->getId() != pickingTouchId) return;
     if (!pickedTile || !isTouchEnabled || !isTouchReleased || isPopupShown || numberMovesLeft <= 0) return;
     const int row = pickedTile->getRow();
     const int col = pickedTile->getCol();
@@ -69,7 +74,15 @@ void PlayLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     }
 }
 
-void PlayLayer::onTouchEnded(engine::Touch*, engine::Event*) { isTouchReleased = true; }
+void PlayLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (pickingTouchId != kNoTouch && touch->getId() != pickingTouchId) return;
+    pickingTouchId = kNoTouch;
+    isTouchReleased = true;
+}
+
+void PlayLayer::onTouchCancelled(engine::Touch* touch, engine::Event*) {
+    if (touch->getId() == pickingTouchId) pickingTouchId = kNoTouch;
+}
 
 void PlayLayer::swapSushi() {
     isAnimating = true;

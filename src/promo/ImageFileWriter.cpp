@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
 
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/textures/Image.h"
 #include "promo/ImageFileName.h"
 
 namespace {
@@ -42,10 +44,18 @@ bool ImageFileWriter::write(const std::string& path, const std::vector<char>& da
     return true;
 }
 
-void ImageFileWriter::storeDownload(const engine::network::HttpResponse* response) {
+bool ImageFileWriter::storeDownload(const engine::network::HttpResponse* response) {
     if (!response || !response->isSucceed()) {
         engine::log("No Response");
-        return;
+        return false;
     }
-    write(response->getHttpRequest()->getTag(), *response->getResponseData());
+    const std::vector<char>& body = *response->getResponseData();
+    const std::string& path = response->getHttpRequest()->getTag();
+    std::string error;
+    // A captive portal's page or a broken file under an image's name would never be fetched again.
+    if (!engine::isWholeImage(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), error)) {
+        engine::log("promotion image not stored: " + MyUtils::base_name(path) + ": " + error);
+        return false;
+    }
+    return write(path, body);
 }

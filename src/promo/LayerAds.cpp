@@ -1,16 +1,20 @@
 #include "promo/LayerAds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/textures/Image.h"
 #include "host/NativeUtils.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
@@ -65,6 +69,7 @@ void LayerAds::changeAds(GameAds* record) {
 
 void LayerAds::onAppear(float dt) {
     deltaTime -= dt;
+    retryWait = std::max(0.0f, retryWait - dt);
     if (isReady && deltaTime > 0) return;
     if (isReady) {
         deltaTime = kRotationSeconds;
@@ -82,7 +87,8 @@ void LayerAds::onAppear(float dt) {
 void LayerAds::onImageDownloaded(engine::network::HttpClient*, engine::network::HttpResponse* response) {
     const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
     if (path == downloading) downloading.clear();
-    ImageFileWriter::storeDownload(response);
+    if (ImageFileWriter::storeDownload(response)) retryDelay = kFirstRetrySeconds;
+    else putOffRetry();
 }
 
 bool LayerAds::onTouchBegan(engine::Touch* touch, engine::Event*) { return isReady && isOnBanner(touch); }
@@ -90,9 +96,9 @@ bool LayerAds::onTouchBegan(engine::Touch* touch, engine::Event*) { return isRea
 void LayerAds::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void LayerAds::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!isReady || !isOnBanner(touch)) return;
-    NativeUtils::getOtherApp(ads->iconMarketUrl);
-    MyUtils::getRequest(clickUrl(), kClickTag);
+    if (!isReady || !shownAds || !isOnBanner(touch)) return;
+    NativeUtils::getOtherApp(shownAds->iconMarketUrl);
+    MyUtils::getRequest(clickUrl(shownAds), kClickTag);
 }
 
 void LayerAds::takeImageOf(GameAds* record) {
@@ -101,6 +107,7 @@ void LayerAds::takeImageOf(GameAds* record) {
 }
 
 void LayerAds::showOrFetch() {
+    if (retryWait > 0) return;
     // A name the server sent that cannot be a local file is an image that cannot be fetched.
     const std::optional<std::string> fullPath = ImageFileName::localPath(pathImage);
     if (!fullPath) return;
@@ -114,17 +121,51 @@ void LayerAds::showOrFetch() {
         }
         return;
     }
-    removeAllChildren();
-    engine::Sprite* image = engine::Sprite::create(*fullPath);
+    // The old picture stays until the new one is known to be good.
+    engine::Texture2D* picture = pictureAt(*fullPath);
+    if (!picture) return;
+    engine::Sprite* image = engine::Sprite::createWithTexture(picture);
     if (!image) return;
+    removeAllChildren();
     image->setAnchorPoint(engine::Vec2(0, 1));
     image->setPosition(0, getContentSize().height);
     addChild(image);
     isReady = true;
-    MyUtils::getRequest(impressionUrl(), kImpressionTag);
+    shownAds = ads;
+    MyUtils::getRequest(impressionUrl(ads), kImpressionTag);
     const engine::Size& imageSize = image->getContentSize();
     height = std::min(height, imageSize.height);
     width = std::min(width, imageSize.width);
+}
+
+engine::Texture2D* LayerAds::pictureAt(const std::string& fullPath) {
+    auto found = pictures.find(fullPath);
+    if (found != pictures.end()) return found->second.get();
+    // Shrunk to the kind's box in pixels while it decodes, so that a huge picture neither covers
+    // the screen nor ever takes its full size in memory.
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const engine::Size& box = getContentSize();
+    const auto bytes = engine::FileUtils::getInstance()->getDataFromFile(fullPath);
+    std::string error = "cannot read the file";
+    std::optional<engine::Image> decoded =
+        bytes ? engine::decodeImageToFit(*bytes, static_cast<int>(box.width * scale), static_cast<int>(box.height * scale),
+                                         error)
+              : std::nullopt;
+    if (!decoded) {
+        // Deleted, so that it is fetched again, after a delay, instead of read again every frame.
+        engine::log("promotion image deleted, to be fetched again: " + pathImage + ": " + error);
+        std::remove(fullPath.c_str());
+        putOffRetry();
+        return nullptr;
+    }
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(std::move(*decoded));
+    if (texture) pictures[fullPath] = texture;
+    return texture;
+}
+
+void LayerAds::putOffRetry() {
+    retryWait = retryDelay;
+    retryDelay = std::min(retryDelay * 2, kLongestRetrySeconds);
 }
 
 bool LayerAds::isOnBanner(const engine::Touch* touch) const {
@@ -133,8 +174,10 @@ bool LayerAds::isOnBanner(const engine::Touch* touch) const {
     return engine::Rect(0, 0, size.width, size.height).containsPoint(point);
 }
 
-const std::string& LayerAds::impressionUrl() const {
-    return typeAds == 0 ? ads->iconImpressionUrl : ads->exitImpressionUrl;
+const std::string& LayerAds::impressionUrl(const GameAds* record) const {
+    return typeAds == 0 ? record->iconImpressionUrl : record->exitImpressionUrl;
 }
 
-const std::string& LayerAds::clickUrl() const { return typeAds == 0 ? ads->iconClickUrl : ads->exitClickUrl; }
+const std::string& LayerAds::clickUrl(const GameAds* record) const {
+    return typeAds == 0 ? record->iconClickUrl : record->exitClickUrl;
+}

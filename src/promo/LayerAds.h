@@ -2,9 +2,12 @@
 // whenever the shared countdown runs out, pings the server on each showing and each tap, and opens
 // the promoted app's store page through the host when tapped.
 #pragma once
+#include <map>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/textures/Texture2D.h"
 
 namespace engine {
 class Event;
@@ -25,6 +28,10 @@ class LayerAds : public engine::Layer {
 public:
     // The seconds between two rotations.
     static constexpr float kRotationSeconds = 10;
+    // After a failed download or a stored file that is no picture, the image is asked for again
+    // after this many seconds, twice as long after each further failure, up to kLongestRetrySeconds.
+    static constexpr float kFirstRetrySeconds = 1;
+    static constexpr float kLongestRetrySeconds = 60;
 
     // A new banner of `kind` (0: home kind, any other: feature kind) for the record `ads`,
     // autoreleased; nullptr when set-up fails.
@@ -40,8 +47,10 @@ public:
     // The banner's height: the kind's, or the shown image's when that is lower.
     float getHeight() const { return height; }
 
-    // The record shown.
+    // The record the banner is pointed at.
     GameAds* getAds() const { return ads; }
+    // The record whose picture is on the banner (a tap opens it), or nullptr before the first.
+    GameAds* getShownAds() const { return shownAds; }
     // True once an image has been shown.
     bool getIsReady() const { return isReady; }
     // The file name of the current record's image for this kind.
@@ -51,7 +60,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     // Nothing: only where the touch ends counts.
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    // A touch ending on the banner opens the store link through the host, then sends the click ping.
+    // A touch ending on the banner opens the store link of the record shown through the host, then
+    // sends that record's click ping.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 private:
@@ -59,13 +69,19 @@ private:
     void takeImageOf(GameAds* record);
     // Shows the stored image of the current record, or fetches it when it is missing.
     void showOrFetch();
+    // The picture stored at `fullPath` shrunk to the banner's box, decoded once; nullptr (the file
+    // deleted, a retry put off) when it is no picture.
+    engine::Texture2D* pictureAt(const std::string& fullPath);
+    // Puts off the next fetch by the retry delay and doubles the delay.
+    void putOffRetry();
     // True when a touch at `touch` lies on the banner's area.
     bool isOnBanner(const engine::Touch* touch) const;
-    // The URLs of the impression and click pings for this kind.
-    const std::string& impressionUrl() const;
-    const std::string& clickUrl() const;
+    // The URLs of the impression and click pings of `record` for this kind.
+    const std::string& impressionUrl(const GameAds* record) const;
+    const std::string& clickUrl(const GameAds* record) const;
 
     GameAds* ads = nullptr;
+    GameAds* shownAds = nullptr;
     bool isReady = false;
     int typeAds = 0;
     float width = 0, height = 0;
@@ -74,4 +90,9 @@ private:
     // The local path of the image download in flight, empty when none: one request at a time
     // for a file, instead of one a frame while the first image is awaited.
     std::string downloading;
+    // Seconds until the image may be asked for again, and the wait after the next failure.
+    float retryWait = 0;
+    float retryDelay = kFirstRetrySeconds;
+    // The pictures shown so far, by path, shrunk to the box: a rotation back to one costs no decoding.
+    std::map<std::string, engine::RefPtr<engine::Texture2D>> pictures;
 };

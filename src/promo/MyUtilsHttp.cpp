@@ -18,6 +18,7 @@ void send(HttpRequest* request, const std::string& tag) {
     HttpClient* client = HttpClient::getInstance();
     client->setTimeoutForConnect(PromoConfig::getConnectTimeout());
     client->setTimeoutForRead(PromoConfig::getReadTimeout());
+    client->setTimeoutForTransfer(PromoConfig::getTransferTimeout());
     if (requestObserver) requestObserver(*request);
     client->send(request);
     request->release();

@@ -7,6 +7,8 @@ namespace {
 std::string promoUrlOverride;
 int connectTimeout = PromoConfig::kConnectTimeout;
 int readTimeout = PromoConfig::kReadTimeout;
+int transferTimeout = PromoConfig::kTransferTimeout;
+float loadingBudget = PromoConfig::kLoadingBudget;
 
 }  // namespace
 
@@ -20,13 +22,22 @@ int PromoConfig::getConnectTimeout() { return connectTimeout; }
 
 int PromoConfig::getReadTimeout() { return readTimeout; }
 
-void PromoConfig::setTimeouts(int connectSeconds, int readSeconds) {
+int PromoConfig::getTransferTimeout() { return transferTimeout; }
+
+void PromoConfig::setTimeouts(int connectSeconds, int readSeconds, int transferSeconds) {
     connectTimeout = connectSeconds;
     readTimeout = readSeconds;
+    transferTimeout = transferSeconds;
 }
+
+float PromoConfig::getLoadingBudget() { return loadingBudget; }
+
+void PromoConfig::setLoadingBudget(float seconds) { loadingBudget = seconds; }
 
 void PromoConfig::reset() {
     promoUrlOverride.clear();
     connectTimeout = kConnectTimeout;
     readTimeout = kReadTimeout;
+    transferTimeout = kTransferTimeout;
+    loadingBudget = kLoadingBudget;
 }

@@ -8,6 +8,10 @@ public:
     // The game's time-outs, in seconds.
     static constexpr int kConnectTimeout = 5;
     static constexpr int kReadTimeout = 10;
+    // A whole exchange, however the server drips its bytes.
+    static constexpr int kTransferTimeout = 20;
+    // The loading screen goes home at the latest this many seconds after it starts.
+    static constexpr float kLoadingBudget = 5;
 
     // The server's base address: the override when one is set, else build_settings::kPromoUrl.
     static std::string getPromoUrl();
@@ -17,8 +21,14 @@ public:
     static int getConnectTimeout();
     // Seconds a connected transfer may go without a byte.
     static int getReadTimeout();
-    // Sets both time-outs (tests shorten them).
-    static void setTimeouts(int connectSeconds, int readSeconds);
-    // Back to the build setting and the game's time-outs.
+    // Seconds a whole exchange may take.
+    static int getTransferTimeout();
+    // Sets the time-outs (tests shorten them).
+    static void setTimeouts(int connectSeconds, int readSeconds, int transferSeconds = kTransferTimeout);
+    // Seconds the loading screen may take.
+    static float getLoadingBudget();
+    // Sets the loading screen's budget (tests shorten it).
+    static void setLoadingBudget(float seconds);
+    // Back to the build setting, the game's time-outs and its loading budget.
     static void reset();
 };

@@ -155,6 +155,8 @@ bool LevelLayer::initWithLevel(int level, bool fromPack) {
     if (!CreateMenu(level, fromPack)) return false;
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
+    // A drag of the pages is the screen's one press, like a tap on a number: a second finger does neither.
+    listener->setSinglePress(true);
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,8 @@ const char* const kMainAtlas = "vessimo.plist";
 const char* const kMainTexture = "vessimo.pvr.ccz";
 const char* const kListTag = "newgame";
 constexpr float kSendFailureDelay = 3;
+// A promotion list nests three deep (list, "ads", record); a little room for members it may gain.
+constexpr size_t kMaxListDepth = 8;
 constexpr float kSignDegreesPerTurn = 30;
 constexpr float kSignSecondsPerTurn = 0.2f;
 const char* const kAfterFirstFrame = "after first frame";
@@ -50,6 +53,7 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
+    startedAt = std::chrono::steady_clock::now();
     setKeyboardEnabled(true);
     Context::getInstance()->initContext();
 
@@ -61,6 +65,12 @@ bool LoadingScene::init() {
         addChild(logo);
     }
     listDownload.clear();
+    // Images still missing when the budget runs out are fetched later by the banners. The frame
+    // clock runs slower than the wall clock while decoding holds frames up, so both are watched.
+    scheduleOnce([this](float dt) { start(dt); }, PromoConfig::getLoadingBudget(), "budget");
+    schedule([this](float dt) {
+        if (isOverBudget()) start(dt);
+    }, "wall budget");
     // The window shows the logo before the atlases are decoded: they load on the first frame
     // after one was presented.
     const uint64_t presentedAtInit = engine::Director::getInstance()->getFramesPresented();
@@ -107,6 +117,8 @@ void LoadingScene::getRequestNewGame(const std::string& url, const std::string& 
 }
 
 void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
+    // A list later than the budget is dropped: the home screen has already been set up.
+    if (leaving) return;
     if (!response || !response->isSucceed()) {
         processDownloadFail();
         return;
@@ -125,20 +137,23 @@ void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
 }
 
 void LoadingScene::processListGame(const std::string& text) {
+    const bool fromServer = !storedListTried;
+    bool parsed = false;
     try {
-        readListGame(text);
+        parsed = readListGame(text);
     } catch (const std::exception&) {
         engine::log("error at process json");
         processDownloadFail();
         return;
     }
-    if (listDownload.empty()) {
+    if (!parsed) {
         processDownloadFail();
         return;
     }
-    // A usable answer from the server is kept for later starts without a network.
-    if (!storedListTried && StageManager::getListGame() != text) StageManager::setListGame(text);
-    downloadImage(listDownload.front());
+    // A list the server answered replaces the stored one, an empty one too, so that the server
+    // can withdraw its promotions; only a failed fetch falls back to the stored list.
+    if (fromServer && StageManager::getListGame() != listToStore) StageManager::setListGame(listToStore);
+    downloadImages();
 }
 
 void LoadingScene::processDownloadFail() {
@@ -152,34 +167,46 @@ void LoadingScene::processDownloadFail() {
     else processListGame(stored);
 }
 
-void LoadingScene::downloadImage(const std::string& url) {
-    // Entries that need no request are passed over in a loop, not a call each: a long list of
-    // stored images must not grow the stack.
-    std::string next = url;
-    while (!requestImage(next)) {
-        listDownload.pop_front();
-        if (listDownload.empty()) {
-            start(0);
-            return;
-        }
-        next = listDownload.front();
+bool LoadingScene::isOverBudget() const {
+    return std::chrono::steady_clock::now() - startedAt >=
+           std::chrono::duration<float>(PromoConfig::getLoadingBudget());
+}
+
+void LoadingScene::downloadImages() {
+    if (isOverBudget()) {
+        start(0);
+        return;
     }
+    while (!leaving && !listDownload.empty() && downloading.size() < static_cast<size_t>(kParallelDownloads)) {
+        const std::string url = listDownload.front();
+        listDownload.pop_front();
+        requestImage(url);
+    }
+    if (listDownload.empty() && downloading.empty()) start(0);
 }
 
 void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
-    if (!listDownload.empty()) listDownload.pop_front();
+    if (response) downloading.erase(response->getHttpRequest()->getTag());
     ImageFileWriter::storeDownload(response);
-    if (listDownload.empty()) start(0);
-    else downloadImage(listDownload.front());
+    downloadImages();
 }
 
 void LoadingScene::start(float) {
+    if (leaving) return;
+    leaving = true;
+    // The budget may run out before the atlases were due to load; home needs them.
+    loadAtlases();
     engine::Director::getInstance()->replaceScene(MainScene::scene());
 }
 
-void LoadingScene::readListGame(const std::string& text) {
-    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-    if (list.is_discarded()) return;
+bool LoadingScene::readListGame(const std::string& text) {
+    // Read within bounds: a list of a million records costs what one of kMaxRecords does.
+    const std::optional<engine::BoundedJson> read = engine::parseJsonWithin(text, {kMaxListDepth, kMaxRecords});
+    if (!read) return false;
+    const nlohmann::json& list = read->value;
+    if (read->trimmed) engine::log("promotion list cut to its first " + std::to_string(kMaxRecords) + " records");
+    // A cut list is stored as it was read, never as it came.
+    listToStore = read->trimmed ? list.dump() : text;
     Context* context = Context::getInstance();
     context->isGooglePlus = engine::readInt(list, "googlePlus", 1) > 0;
     context->interstitialTime = engine::readInt(list, "interstitialTime", 120);
@@ -187,7 +214,7 @@ void LoadingScene::readListGame(const std::string& text) {
     // An answer without "ads" is read as one with no records.
     const nlohmann::json* ads = engine::readArray(list, "ads");
     context->numberAds = ads ? static_cast<int>(ads->size()) : 0;
-    if (!ads) return;
+    if (!ads) return true;
     for (const nlohmann::json& element : *ads) {
         auto record = std::make_unique<GameAds>(
             engine::readInt(element, "id", 0), engine::readString(element, "iconMarketUrl"),
@@ -199,22 +226,23 @@ void LoadingScene::readListGame(const std::string& text) {
         listDownload.push_back(record->iconImageUrl);
         context->listAds.push_back(std::move(record));
     }
+    return true;
 }
 
-bool LoadingScene::requestImage(const std::string& url) {
+void LoadingScene::requestImage(const std::string& url) {
     try {
         const std::optional<std::string> path = ImageFileName::localPath(MyUtils::string_base_name(url));
         if (!path) {
             // A name that cannot be a local file is an image that cannot be fetched.
             engine::log("No Response");
-            return false;
+            return;
         }
-        if (engine::FileUtils::getInstance()->isFileExist(*path)) return false;
+        if (downloading.count(*path) || engine::FileUtils::getInstance()->isFileExist(*path)) return;
         MyUtils::getRequest(url, *path, this, [this](HttpClient* client, HttpResponse* response) {
             onImageDownloaded(client, response);
         });
-        return true;
+        downloading.insert(*path);
     } catch (const std::exception&) {
-        return false;
+        // The entry is passed over.
     }
 }

@@ -1,8 +1,12 @@
 // The first screen: shows the logo and a spinning sign while it loads the sprite atlases, fetches
 // the promotion list into the shared context and downloads the promotion images not yet stored,
-// one at a time; then it replaces itself with the home screen.
+// a few at a time; then it replaces itself with the home screen, at the latest
+// PromoConfig::getLoadingBudget() seconds after it was set up, whatever the servers do.
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <deque>
+#include <set>
 #include <string>
 
 #include "engine/scene/Layer.h"
@@ -20,6 +24,10 @@ public:
     // The list request's path under the promotion server's base address, and its body.
     static constexpr const char* kListPath = "/Ads2/index.php";
     static constexpr const char* kListBody = "appId=2&platform=0&clientVersion=1";
+    // Records taken from a list; the rest of it is ignored.
+    static constexpr size_t kMaxRecords = 32;
+    // Image downloads in flight at once.
+    static constexpr int kParallelDownloads = 4;
 
     // A new scene holding a new loading screen.
     static engine::Scene* scene();
@@ -37,28 +45,40 @@ public:
     void getRequestNewGame(const std::string& url, const std::string& body);
     // The list request's callback: the answer's text is processed, a failure falls back.
     void onNewGameRequested(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // Turns a list text into records of the context and starts the downloads; falls back when
-    // the text yields no image to handle.
+    // Turns a list text into records of the context and starts the downloads. A server's list
+    // that parses is stored for offline starts (cut to kMaxRecords), also when it has no record;
+    // one that does not parse falls back.
     void processListGame(const std::string& text);
     // The fallback: the stored list text once, else the home screen.
     void processDownloadFail();
-    // Handles the first entry of the download list, `url`: fetches its image unless it is stored.
-    void downloadImage(const std::string& url);
-    // An image download's callback: stores the image, then goes on with the next entry.
+    // True once the loading budget has passed, on the frame clock or the wall clock.
+    bool isOverBudget() const;
+    // Handles the download list from its front: fetches the images not yet stored, up to
+    // kParallelDownloads at once; goes home once every entry is handled.
+    void downloadImages();
+    // An image download's callback: stores the image if it is a picture, then goes on.
     void onImageDownloaded(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // Goes to the home screen.
+    // Goes to the home screen (once; later calls do nothing).
     void start(float dt);
 
 private:
     void loadAfterFirstFrame();
-    // Reads the list text into the context (settings, records) and the download list; throws on a
-    // member of the wrong type.
-    void readListGame(const std::string& text);
-    // Fetches the image of `url` unless it is stored or its name is refused; true when a request went out.
-    bool requestImage(const std::string& url);
+    // Reads the list text into the context (settings, records) and the download list; false when
+    // it is no JSON object. Throws on a member of the wrong type.
+    bool readListGame(const std::string& text);
+    // Fetches the image of `url` unless it is stored, already on its way or its name is refused.
+    void requestImage(const std::string& url);
 
     // The image URLs still to be handled, first in front.
     std::deque<std::string> listDownload;
+    // The local paths of the image downloads in flight.
+    std::set<std::string> downloading;
     // The stored list is processed at most once per loading screen.
     bool storedListTried = false;
+    // The list text to store once it has been read: the server's, or its records cut to kMaxRecords.
+    std::string listToStore;
+    // Set once the home screen has been asked for.
+    bool leaving = false;
+    // When set-up began: the budget is wall-clock time, also while frames are held up.
+    std::chrono::steady_clock::time_point startedAt;
 };

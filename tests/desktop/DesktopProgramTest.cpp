@@ -76,11 +76,10 @@ TEST_F(DesktopProgramTest, HelpPrintsTheUsageAndOpensNoWindow) {
     EXPECT_EQ(outcome.err.find("sdl:"), std::string::npos) << outcome.err;
 }
 
-TEST_F(DesktopProgramTest, UnknownFlagPrintsTheUsageOnStderrAndExitsWithTwo) {
+TEST_F(DesktopProgramTest, UnknownFlagIsOneLineOnStderrAndExitsWithTwo) {
     Outcome outcome = run("--offscreen --bogus");
     EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(outcome.err.find("unknown option --bogus"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("Usage: zorvanta"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err, "zorvanta: unknown option --bogus (see zorvanta --help)\n");
     EXPECT_TRUE(outcome.out.empty());
 }
 

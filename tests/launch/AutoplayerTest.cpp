@@ -62,7 +62,8 @@ TEST_P(WinsByTheHelpFileTest, ClosesTheDailyRewardAndWinsTheLevel) {
 }
 
 // One to four moves, swaps and slides, the first and the last level.
-INSTANTIATE_TEST_SUITE_P(Levels, WinsByTheHelpFileTest, ::testing::Values(1, 10, 22, 210, 601));
+INSTANTIATE_TEST_SUITE_P(Levels, WinsByTheHelpFileTest, ::testing::Values(1, 10, 22, 210, 601),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(AutoplayerTest, PressesNextOnTheWonPopupAfterItsDwell) {
     show(PlayLayer::createScene(1));

@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, CatalogueLevelTest, testing::Values(
     LevelCase{"ChainAtStart", "1110222/3330000", 1, "0001", "starts with a chain"},
     LevelCase{"FloatingTile", "0101100/0000001", 1, "1020", "rests on an empty cell"},
     LevelCase{"EmptyTopRow", "0101100/0000000", 1, "1020", "top layout row holds no tile"},
-    LevelCase{"TooFewTiles", "0110000", 1, "0000", "holds 2 tiles"}),
+    LevelCase{"TooFewTiles", "0110000", 1, "0000", "holds 2 tiles"},
+    // Level 7's label "Lv:7" covers the first column of the two top rows.
+    LevelCase{"TileUnderLevelLabel", "1000000/2000000/1000000/2000000/1000000/2000000/1000000/2000000", 1, "0000",
+              "its starting tile in row 7, column 0 lies under the level label"}),
     [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 LevelCatalogue compiledCatalogue() {

@@ -40,6 +40,7 @@ TEST_P(HelpReplayTest, EveryHelpFileWinsItsLevelOnThePlayScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, HelpReplayTest, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, HelpReplayTest, ::testing::Range(0, kShards),
+                         [](const auto& info) { return "Shard" + std::to_string(info.param); });
 
 }  // namespace

@@ -13,6 +13,7 @@ ProgramRun runTool(const std::string& arguments) {
 }
 
 struct SolveCase {
+    const char* name;
     const char* arguments;
     const char* output;
 };
@@ -26,12 +27,13 @@ TEST_P(LevelToolSolveTest, PrintsShortestSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelToolSolveTest, testing::Values(
-    SolveCase{"--level 1", R"({"solvable": true, "min_moves": 1, "solution": "1020"})"},
-    SolveCase{"--layout 0404040 --moves 1", R"({"solvable": false, "min_moves": null, "solution": ""})"},
+    SolveCase{"Level1", "--level 1", R"({"solvable": true, "min_moves": 1, "solution": "1020"})"},
+    SolveCase{"NoWinInOneMove", "--layout 0404040 --moves 1", R"({"solvable": false, "min_moves": null, "solution": ""})"},
     // Won in two, and a third move can be spent first on an idle drag.
-    SolveCase{"--layout 0404040 --moves 3", R"({"solvable": true, "min_moves": 2, "solution": "10205040"})"},
+    SolveCase{"IdleMoveFirst", "--layout 0404040 --moves 3", R"({"solvable": true, "min_moves": 2, "solution": "10205040"})"},
     // A chain in the layout is cleared before the first move, as the game does.
-    SolveCase{"--layout 1110222 --moves 1", R"({"solvable": false, "min_moves": 0, "solution": ""})"}));
+    SolveCase{"ChainAtStart", "--layout 1110222 --moves 1", R"({"solvable": false, "min_moves": 0, "solution": ""})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelToolSolve, FindsFourMoveSolutionOfLastLevel) {
     const ProgramRun result = runTool("solve --level 601");
@@ -47,18 +49,43 @@ TEST(LevelToolDump, ListsEveryLevelInOrder) {
     EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 601);
 }
 
-class LevelToolUsageTest : public testing::TestWithParam<const char*> {};
+struct UsageCase {
+    const char* name;
+    const char* arguments;
+    const char* problem;  // how the one line on stderr starts, after "zorvanta-levels: "
+};
 
-TEST_P(LevelToolUsageTest, RefusesWithUsage) {
-    const ProgramRun result = runTool(GetParam());
-    EXPECT_EQ(result.exitCode, 2) << GetParam();
-    EXPECT_EQ(result.output, "") << GetParam();
+class LevelToolUsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(LevelToolUsageTest, RefusesWithOneLineAndExitCode2) {
+    const ProgramRun result = runTool(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 2) << GetParam().arguments;
+    EXPECT_EQ(result.output, "") << GetParam().arguments;
+    const std::string& line = result.errors;
+    EXPECT_EQ(line.rfind(std::string("zorvanta-levels: ") + GetParam().problem, 0), 0u) << line;
+    const std::string ending = " (see zorvanta-levels --help)\n";
+    EXPECT_TRUE(line.size() > ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(BadArguments, LevelToolUsageTest, testing::Values(
-    "", "unknown", "solve", "solve --level 0", "solve --level 602", "solve --level x", "solve --layout 0101100",
-    "solve --level 1 --layout 0101100 --moves 1", "solve --layout 0101107 --moves 1", "solve --layout 010110 --moves 1",
-    "solve --layout 0000000/0100000 --moves 1", "solve --layout 0101100 --moves -1", "dump extra", "check --threads 0",
-    "check --bogus 1"));
+    UsageCase{"NoCommand", "", "give a command: solve, dump, check or replay"},
+    UsageCase{"UnknownCommand", "unknown", "unknown command 'unknown'"},
+    UsageCase{"SolveWithoutLevel", "solve", "give either --level or --layout with --moves"},
+    UsageCase{"LevelZero", "solve --level 0", "--level wants a whole number from 1 to 601, not '0'"},
+    UsageCase{"LevelAfterTheLast", "solve --level 602", "--level wants a whole number from 1 to 601, not '602'"},
+    UsageCase{"LevelNotANumber", "solve --level x", "--level wants a whole number from 1 to 601, not 'x'"},
+    UsageCase{"LevelWithoutValue", "solve --level", "--level wants a value"},
+    UsageCase{"LayoutWithoutMoves", "solve --layout 0101100", "give either --level or --layout with --moves"},
+    UsageCase{"LevelAndLayout", "solve --level 1 --layout 0101100 --moves 1", "give either --level or --layout with --moves"},
+    UsageCase{"LayoutWithKindSeven", "solve --layout 0101107 --moves 1", "--layout wants a layout"},
+    UsageCase{"LayoutRowTooShort", "solve --layout 010110 --moves 1", "--layout wants a layout"},
+    UsageCase{"LayoutWithFloatingTile", "solve --layout 0000000/0100000 --moves 1", "--layout wants a layout"},
+    UsageCase{"EmptyLayout", "solve --layout '' --moves 1", "--layout wants a layout with tiles, not an empty one"},
+    UsageCase{"NegativeMoves", "solve --layout 0101100 --moves -1", "--moves wants a whole number from 0 to 9, not '-1'"},
+    UsageCase{"DumpWithArgument", "dump extra", "unexpected argument 'extra'"},
+    UsageCase{"NoThreads", "check --threads 0", "--threads wants a whole number from 1 to 256, not '0'"},
+    UsageCase{"UnknownOption", "check --bogus 1", "unknown option --bogus"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

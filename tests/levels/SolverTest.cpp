@@ -53,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(KnownBoards, SolverMinimumTest, testing::Values(
     MinimumCase{"4433660/4340300/0040300/0060000/0030000/0040000", 3, std::nullopt},
     MinimumCase{"4433660/4340300/0040300/0060000/0030000/0040000", 4, 4},
     MinimumCase{"1201100", 4, std::nullopt},
-    MinimumCase{"", 2, 0}));
+    MinimumCase{"", 2, 0}),
+    [](const testing::TestParamInfo<MinimumCase>& info) {
+        // The layout's rows, joined by '_', then the budget: "0101100_Budget1".
+        std::string name = *info.param.layout ? info.param.layout : "Empty";
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name + "_Budget" + std::to_string(info.param.budget);
+    });
 
 TEST(SolverExactBudget, SpareMovesNeedIdleMoves) {
     Solver solver(12);

@@ -312,7 +312,7 @@ TEST_F(DailyRewardTest, ThePopupIsPlacedByItsPictures) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getTitleText(), day == 4 ? "Day 4+" : "Day " + std::to_string(day));
         EXPECT_EQ(button->getTitleFontSize(), 22);
-        EXPECT_EQ(button->getTitleFontName(), ".ttf");
+        EXPECT_EQ(button->getTitleFontName(), "Cookies.ttf");
         EXPECT_EQ(button->getTitleColor(), engine::Color3B::WHITE);
         EXPECT_TRUE(button->isTouchEnabled());
         EXPECT_EQ(button->getPosition(), Vec2(row.width / 2 - buttonWidth / 2, 0));
@@ -325,6 +325,50 @@ TEST_F(DailyRewardTest, ThePopupIsPlacedByItsPictures) {
     std::vector<engine::Node*> expectedOrder = {background, closeButton()->getParent(), title};
     expectedOrder.insert(expectedOrder.end(), shown.begin(), shown.end());
     EXPECT_EQ(layer()->dailyLayer->getChildren(), expectedOrder);
+}
+
+// A new day's first level with a picture of the popup missing: the popup opens without it, and
+// it still closes, pays and gives the board back.
+TEST_F(DailyRewardTest, APopupWithAPictureMissingStillOpensClosesAndPays) {
+    const struct {
+        const char* file;
+        size_t rowsShown;
+        bool closePicture;
+    } cases[] = {{"bg_inapp.png", 4, true}, {"x.png", 4, false}, {"bg_inapp_2.png", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        setRunForToday(2);
+        StageManager::saveCurentHint(5);
+        hideAsset(c.file);
+        ASSERT_NE(startLevel(12), nullptr);
+        ASSERT_TRUE(layer()->dailyLayer->isVisible());
+        EXPECT_EQ(rows().size(), c.rowsShown);
+        ASSERT_NE(closeButton(), nullptr);
+        const engine::Node* closeImage = dynamic_cast<CustomMenuSprite*>(closeButton())->getNormalImage();
+        EXPECT_EQ(dynamic_cast<const engine::Sprite*>(closeImage) != nullptr, c.closePicture);
+        // Without its background the popup keeps the play screen's 375 x 270 and its corner.
+        if (std::string(c.file) == "bg_inapp.png") {
+            EXPECT_EQ(closeButton()->getPosition(), Vec2(187.5f, 135));
+        }
+        closePopup();
+        expectPopupClosed();
+        EXPECT_EQ(storedHints(), 7);
+        layer()->initMatrix(7, "1200000", 2);
+        settle();
+        drag(0, 0, 0, 1);
+        EXPECT_EQ(layer()->numberMovesLeft, 1) << "the board takes moves";
+        restoreAssets();
+    }
+}
+
+TEST_F(DailyRewardTest, TheDayButtonsUseTheGamesFontWithoutAFallback) {
+    setRunForToday(1);
+    ASSERT_NE(startLevel(12), nullptr);
+    ASSERT_EQ(rows().size(), 4u);
+    EXPECT_FALSE(driver().log().contains("FontCache")) << driver().log().lines().front();
+    engine::Label* title = dayButton(rows().front())->getTitleRenderer();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getFontFile(), "Cookies.ttf");
 }
 
 TEST_F(DailyRewardTest, ARowWithoutItsPicturesIsNotMade) {

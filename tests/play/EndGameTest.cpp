@@ -1,5 +1,8 @@
 // The end-of-level popup, the ad pacing, the level bonus, progress and the ways off the play screen.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -211,13 +214,14 @@ struct LeavingCase {
     const char* way;  // "Level", "back key" or "back button"
     int firstLevel;   // of the grid shown, 0 for the level-pack screen
     int page;
+    int storedAfter;  // a win stores the next level at once, up to 601
 };
 
 void PrintTo(const LeavingCase& c, std::ostream* out) { *out << c.name; }
 
 class LeavingTest : public EndGameTest, public ::testing::WithParamInterface<LeavingCase> {};
 
-TEST_P(LeavingTest, LeadsToThePageOfTheLevelOrAfter601ToThePacksAndStoresNothing) {
+TEST_P(LeavingTest, LeadsToThePageOfTheLevelOrAfter601ToThePacksKeepingAWin) {
     const LeavingCase& c = GetParam();
     store()->setIntegerForKey("level", c.level);
     ASSERT_NE(startLevel(c.level), nullptr);
@@ -233,7 +237,7 @@ TEST_P(LeavingTest, LeadsToThePageOfTheLevelOrAfter601ToThePacksAndStoresNothing
         driver().tap({20 + 32, 800 - 8 - 32});
         driver().advanceFrames(1);
     }
-    EXPECT_EQ(storedLevel(), c.level);
+    EXPECT_EQ(storedLevel(), c.storedAfter);
     EXPECT_EQ(hostCallCount("showInterstitialAd"), 1);
     if (c.firstLevel == 0) {
         EXPECT_NE(runningScreen<LevelMenuLayer>(), nullptr);
@@ -248,17 +252,89 @@ TEST_P(LeavingTest, LeadsToThePageOfTheLevelOrAfter601ToThePacksAndStoresNothing
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LeavingTest,
-    ::testing::Values(LeavingCase{"LevelAfterAWin", 12, 'W', "Level", 1, 0},
-                      LeavingCase{"LevelAfterALoss", 40, 'L', "Level", 1, 2},
-                      LeavingCase{"BackKeyAfterAWin", 40, 'W', "back key", 1, 2},
-                      LeavingCase{"BackKeyAfterALoss", 300, 'L', "back key", 241, 3},
-                      LeavingCase{"BackKeyWhilePlaying", 130, '-', "back key", 121, 0},
-                      LeavingCase{"BackButtonWhilePlaying", 250, '-', "back button", 241, 0},
-                      LeavingCase{"LevelAfterWinning600", 600, 'W', "Level", 481, 7},
-                      LeavingCase{"LevelAfterWinning601", 601, 'W', "Level", 0, 0},
-                      LeavingCase{"BackKeyAfterWinning601", 601, 'W', "back key", 0, 0},
-                      LeavingCase{"BackButtonOn601", 601, '-', "back button", 0, 0}),
+    ::testing::Values(LeavingCase{"LevelAfterAWin", 12, 'W', "Level", 1, 0, 13},
+                      LeavingCase{"LevelAfterALoss", 40, 'L', "Level", 1, 2, 40},
+                      LeavingCase{"BackKeyAfterAWin", 40, 'W', "back key", 1, 2, 41},
+                      LeavingCase{"BackKeyAfterALoss", 300, 'L', "back key", 241, 3, 300},
+                      LeavingCase{"BackKeyWhilePlaying", 130, '-', "back key", 121, 0, 130},
+                      LeavingCase{"BackButtonWhilePlaying", 250, '-', "back button", 241, 0, 250},
+                      LeavingCase{"LevelAfterWinning600", 600, 'W', "Level", 481, 7, 601},
+                      LeavingCase{"LevelAfterWinning601", 601, 'W', "Level", 0, 0, 601},
+                      LeavingCase{"BackKeyAfterWinning601", 601, 'W', "back key", 0, 0, 601},
+                      LeavingCase{"BackButtonOn601", 601, '-', "back button", 0, 0, 601}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Winning level 2 with level 2 stored opens level 3 for good, whichever way the popup is left.
+TEST_F(EndGameTest, AWonLevelIsKeptWhicheverWayThePopupIsLeft) {
+    const struct {
+        const char* way;
+        int storedBeforeLeaving;
+    } cases[] = {{"Next", 3}, {"Level", 3}, {"Retry", 3}, {"back key", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_NE(endLevel(2, true, 2), nullptr);
+        EXPECT_EQ(storedLevel(), c.storedBeforeLeaving) << "stored as soon as the level is won";
+        if (std::string(c.way) == "back key") {
+            driver().pressBack();
+            driver().advanceFrames(1);
+        } else {
+            tapButton(c.way);
+        }
+        EXPECT_EQ(storedLevel(), 3);
+        reopen();
+        EXPECT_EQ(storedLevel(), 3);
+    }
+    // A loss stores nothing.
+    ASSERT_NE(endLevel(2, false, 2), nullptr);
+    tapButton("Level");
+    EXPECT_EQ(storedLevel(), 2);
+}
+
+// The app is killed while the won popup is up: the next run finds the next level open.
+TEST_F(EndGameTest, AWonLevelIsKeptWhenTheAppIsKilledWithThePopupUp) {
+    store()->setIntegerForKey("level", 2);
+    // The child opens its own connection to the store; none may be open across fork().
+    reopen();
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (!startLevel(2)) _exit(2);
+        layer()->showEndGame(true);
+        driver().advanceFrames(1);
+        ::raise(SIGKILL);
+        _exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    EXPECT_EQ(storedLevel(), 3);
+}
+
+// Without the popup's atlas frames (background, titles, button picture) the popup still opens
+// with its buttons as captions alone, and they work.
+TEST_F(EndGameTest, WithoutItsPicturesThePopupOpensWithCaptionButtonsThatWork) {
+    const struct {
+        bool won;
+        std::vector<std::string> captions;
+        const char* tapped;
+        int levelAfter;
+    } cases[] = {{true, {"Level", "Retry", "Next"}, "Next", 13}, {false, {"Level", "Retry"}, "Retry", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.won ? "won" : "lost");
+        store()->setIntegerForKey("level", 12);
+        ASSERT_NE(startLevel(12), nullptr);
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        layer()->showEndGame(c.won);
+        driver().advanceFrames(1);
+        EXPECT_EQ(captions(), c.captions);
+        EXPECT_EQ(storedLevel(), c.won ? 13 : 12);
+        tapButton(c.tapped);
+        EXPECT_EQ(layer()->currentLevel, c.levelAfter);
+        EXPECT_FALSE(layer()->isGameOver) << "the level started again";
+        EXPECT_EQ(layer()->endLayer->getChildrenCount(), 0u);
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+    }
+}
 
 TEST_F(EndGameTest, LevelPlaysTheClickTwiceAndAsksForOneInterstitial) {
     ASSERT_NE(endLevel(20, true), nullptr);
@@ -398,7 +474,7 @@ TEST_F(EndGameTest, PlayingLevelOneToItsEndOpensTheWonPopupAndNextGoesOn) {
     driver().advanceFrames(1);
     EXPECT_EQ(captions(), (std::vector<std::string>{"Level", "Retry", "Next"}));
     EXPECT_EQ(plays("win.mp3"), 1);
-    EXPECT_EQ(storedLevel(), 1) << "a win alone stores nothing";
+    EXPECT_EQ(storedLevel(), 2) << "the win alone opens the next level";
     tapButton("Next");
     EXPECT_EQ(layer()->currentLevel, 2);
     EXPECT_EQ(storedLevel(), 2);

@@ -123,6 +123,7 @@ TEST_P(ReplayAgreementTest, BoardModelAndPlayScreenEndAlike) {
     EXPECT_GT(open, kGamesPerShard / 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, ReplayAgreementTest, testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, ReplayAgreementTest, testing::Range(0, kShards),
+                         [](const auto& info) { return "Shard" + std::to_string(info.param); });
 
 }  // namespace

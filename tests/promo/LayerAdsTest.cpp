@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "PromoFixture.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/Image.h"
 
 namespace {
 
@@ -154,6 +158,67 @@ TEST_F(LayerAdsTest, ATapOnTheBannerOpensTheStoreLinkThenSendsTheClickPing) {
     }
 }
 
+TEST_F(LayerAdsTest, ATapOpensTheRecordWhosePictureIsShownNotTheOneWaitingForItsPicture) {
+    PromoServerProcess server(stallingEverything());
+    fillContext(server.baseUrl(), 2);
+    storeImage("icon0.png");
+    LayerAds* banner = showBanner(0);
+    ASSERT_TRUE(banner->getIsReady());
+    driver().advanceSeconds(LayerAds::kRotationSeconds + 0.1);
+    // Pointed at record 1, whose picture is still on its way; record 0's picture stays.
+    ASSERT_EQ(banner->getAds(), Context::getInstance()->listAds[1].get());
+    EXPECT_EQ(banner->getShownAds(), Context::getInstance()->listAds[0].get());
+    clearSent();
+    driver().tap({150, 320});
+    ASSERT_EQ(hostCalls("getOtherApp").size(), 1u);
+    EXPECT_EQ(hostCalls("getOtherApp")[0].args, std::vector<std::string>{"store://app0"});
+    EXPECT_EQ(urlsWithTag("click"), std::vector<std::string>{server.url("/ping/icon-click/0")});
+}
+
+TEST_F(LayerAdsTest, PicturesAreShrunkToFitTheBoxKeepingTheirAspect) {
+    struct PictureCase {
+        int width, height;
+    };
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    for (const KindCase& kind : kKinds) {
+        for (const PictureCase& picture : {PictureCase{1000, 500}, PictureCase{300, 1200}, PictureCase{60, 40}}) {
+            SCOPED_TRACE(std::to_string(kind.kind) + ": " + std::to_string(picture.width) + " x " +
+                         std::to_string(picture.height));
+            PromoServerProcess server;
+            Context::getInstance()->initContext();
+            fillContext(server.baseUrl(), 1);
+            engine::Image image;
+            image.width = picture.width;
+            image.height = picture.height;
+            image.pixels.assign(static_cast<size_t>(picture.width) * picture.height * 4, 200);
+            const std::vector<uint8_t> png = engine::encodePng(image);
+            writeFile(dataDir() + "/" + kind.imagePrefix + "0.png", std::string(png.begin(), png.end()));
+            LayerAds* banner = showBanner(kind.kind);
+            ASSERT_TRUE(banner->getIsReady());
+            ASSERT_EQ(banner->getChildrenCount(), 1u);
+            auto* sprite = dynamic_cast<engine::Sprite*>(banner->getChildren().front());
+            ASSERT_NE(sprite, nullptr);
+            const engine::Size shown(sprite->getContentSize().width * sprite->getScaleX(),
+                                     sprite->getContentSize().height * sprite->getScaleY());
+            EXPECT_LE(shown.width, kind.width + 0.01f);
+            EXPECT_LE(shown.height, kind.height + 0.01f);
+            const float fullSize = std::min(kind.width / (picture.width / scale), kind.height / (picture.height / scale));
+            if (fullSize >= 1) {
+                EXPECT_FLOAT_EQ(shown.width, picture.width / scale);  // a picture that fits keeps its size
+            } else {
+                // One side fills the box; the other keeps the picture's aspect to within a pixel.
+                EXPECT_TRUE(std::abs(shown.width - kind.width) < 1 || std::abs(shown.height - kind.height) < 1);
+                EXPECT_NEAR(shown.width / shown.height, static_cast<float>(picture.width) / picture.height,
+                            2.0f / std::min(shown.width, shown.height));
+            }
+            EXPECT_LE(sprite->getTexture()->getPixelsWide(), static_cast<int>(kind.width * scale));
+            EXPECT_LE(sprite->getTexture()->getPixelsHigh(), static_cast<int>(kind.height * scale));
+            // The banner's top-left corner is the picture's.
+            EXPECT_EQ(sprite->getPosition(), engine::Vec2(0, kind.height));
+        }
+    }
+}
+
 TEST_F(LayerAdsTest, AnEmptyStoreLinkIsPassedToTheHostAsItIs) {
     PromoServerProcess server;
     Context::getInstance()->listAds.push_back(std::make_unique<GameAds>(
@@ -177,9 +242,11 @@ TEST_F(LayerAdsTest, WhileItWaitsForItsFirstImageItKeepsOneRequestInFlightAndIgn
     EXPECT_TRUE(hostCalls("getOtherApp").empty());
     EXPECT_TRUE(sentWithTag("click").empty());
 
-    // Once the read time-out ends that request, the next frame asks again.
+    // Once the read time-out ends that request, it is asked for again after the first retry delay.
     ASSERT_TRUE(runUntil([&] { return driver().log().count("No Response") == 1; }));
-    driver().advanceFrames(1);
+    driver().advanceSeconds(LayerAds::kFirstRetrySeconds - 0.1);
+    EXPECT_EQ(urlsWithTag(path).size(), 1u);
+    driver().advanceSeconds(0.2);
     EXPECT_EQ(urlsWithTag(path).size(), 2u);
     EXPECT_FALSE(isStored("icon0.png"));
 }
@@ -208,19 +275,35 @@ TEST_F(LayerAdsTest, ADownloadStartedByABannerThatIsGoneIsStillStored) {
     EXPECT_TRUE(sentWithTag("inpress").empty());
 }
 
-TEST_F(LayerAdsTest, AStoredFileThatIsNoImageLeavesTheBannerWaitingWithoutPings) {
+TEST_F(LayerAdsTest, AStoredFileThatIsNoPictureIsDeletedAndFetchedAgainLaterWithAGrowingDelay) {
     PromoServerProcess server;
     fillContext(server.baseUrl(), 1);
     writeFile(dataDir() + "/icon0.png", "not a picture");
     LayerAds* banner = showBanner(0);
-    driver().advanceFrames(5);
+    driver().advanceFrames(30);
     EXPECT_FALSE(banner->getIsReady());
     EXPECT_EQ(banner->getChildrenCount(), 0u);
+    EXPECT_FALSE(isStored("icon0.png"));
+    EXPECT_EQ(linesContaining("promotion image deleted"), 1);
     EXPECT_TRUE(sent().empty());
-    // Once a good picture is there, the next frame shows it.
+
+    // The server has no such image (404): each failure doubles the wait before the next ask.
+    const std::string path = dataDir() + "/icon0.png";
+    std::vector<size_t> askedBy;
+    for (float seconds : {1.0f, 2.0f, 4.0f}) {
+        driver().advanceSeconds(seconds + 0.05);
+        askedBy.push_back(urlsWithTag(path).size());
+        ASSERT_TRUE(runUntil([&] { return driver().log().count("No Response") == static_cast<int>(askedBy.size()); }));
+    }
+    EXPECT_EQ(askedBy, (std::vector<size_t>{1, 2, 3}));
+    driver().advanceSeconds(4);
+    EXPECT_EQ(urlsWithTag(path).size(), 3u);
+
+    // Once a good picture is there, it is shown when the wait is over.
     storeImage("icon0.png");
-    driver().advanceFrames(1);
+    driver().advanceSeconds(8.1);
     EXPECT_TRUE(banner->getIsReady());
+    EXPECT_FALSE(sentWithTag("inpress").empty());
 }
 
 TEST_F(LayerAdsTest, AFirstImageLaterThanTheCountdownRotatesOnTheFrameAfterItIsShown) {

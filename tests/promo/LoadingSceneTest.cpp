@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileServer.h"
 #include "PromoFixture.h"
 #include "engine/base/Log.h"
 #include "screens/MainScene.h"
@@ -169,17 +170,16 @@ TEST_F(LoadingSceneTest, TheListsSettingsAreStored) {
     }
 }
 
-TEST_F(LoadingSceneTest, ImagesAreFetchedOneAtATimeInListOrderSkippingStoredOnes) {
-    for (int i = 0; i < 3; ++i) {
+TEST_F(LoadingSceneTest, ImagesAreFetchedAFewAtATimeSkippingStoredOnes) {
+    for (int i = 0; i < 4; ++i) {
         serveImage("icon" + std::to_string(i) + ".png", "x.png");
         serveImage("exit" + std::to_string(i) + ".png", "hint.png");
     }
     storeImage("exit0.png");
     storeImage("icon1.png");
-    PromoServerProcess server(serving(listOf(3), serverImages()));
+    PromoServerProcess server(serving(listOf(4), serverImages()));
     startLoading(server.baseUrl());
 
-    // Each successful download is stored before the next request goes out.
     size_t mostInFlight = 0;
     ASSERT_TRUE(runUntil([&] {
         const size_t sentImages = sent().size() - sentWithTag("newgame").size();
@@ -187,14 +187,19 @@ TEST_F(LoadingSceneTest, ImagesAreFetchedOneAtATimeInListOrderSkippingStoredOnes
         mostInFlight = std::max(mostInFlight, sentImages - arrived);
         return runningScreen<MainScene>() != nullptr;
     }));
-    EXPECT_EQ(mostInFlight, 1u);
-    EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/icon0.png",
-                                                             "/images/exit1.png", "/images/exit2.png",
-                                                             "/images/icon2.png"}));
+    EXPECT_LE(mostInFlight, static_cast<size_t>(LoadingScene::kParallelDownloads));
+    std::vector<std::string> paths = serverPaths(server);
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), "/Ads2/index.php");
+    std::sort(paths.begin() + 1, paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Ads2/index.php", "/images/exit1.png", "/images/exit2.png",
+                                               "/images/exit3.png", "/images/icon0.png", "/images/icon2.png",
+                                               "/images/icon3.png"}));
     EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("x.png"));
     EXPECT_EQ(readFile(dataDir() + "/exit2.png"), assetBytes("hint.png"));
     EXPECT_EQ(sentWithTag(dataDir() + "/icon2.png").size(), 1u);
-    EXPECT_TRUE(onlyWritten({"icon0.png", "icon1.png", "icon2.png", "exit0.png", "exit1.png", "exit2.png"}));
+    EXPECT_TRUE(onlyWritten({"icon0.png", "icon1.png", "icon2.png", "icon3.png", "exit0.png", "exit1.png", "exit2.png",
+                             "exit3.png"}));
     EXPECT_EQ(driver().log().count("No Response"), 0);
 }
 
@@ -232,6 +237,8 @@ struct FailureCase {
     std::string list;
     std::vector<int> records;
     int jsonErrors;
+    // Whether the answer is stored for later starts.
+    bool stored = false;
 };
 
 TEST_F(LoadingSceneTest, EveryFailedFetchEndsOnTheHomeScreen) {
@@ -245,14 +252,14 @@ TEST_F(LoadingSceneTest, EveryFailedFetchEndsOnTheHomeScreen) {
         {"500", "status=500", good, {}, 0},
         {"body that is not JSON", "not-json", good, {}, 0},
         {"empty body", "empty", good, {}, 0},
-        {"zero ads", "list", listOf(0), {}, 0},
-        {"no ads member", "list", R"({"googlePlus": 1})", {}, 0},
+        {"zero ads", "list", listOf(0), {}, 0, true},
+        {"no ads member", "list", R"({"googlePlus": 1})", {}, 0, true},
         {"ads that is no array", "list", R"({"ads": {"id": 1}})", {}, 1},
         {"a list that is no object", "list", "[1, 2]", {}, 1},
         {"an element of the wrong type", "list", badElement, {0}, 1},
         {"100 MB body", "huge", good, {}, 0},
         {"100 MB body sent chunked", "huge-chunked", good, {}, 0},
-        {"zero byte after the list", "zero-byte", good, {0, 1}, 0},
+        {"zero byte after the list", "zero-byte", good, {0, 1}, 0, true},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,8 +271,8 @@ TEST_F(LoadingSceneTest, EveryFailedFetchEndsOnTheHomeScreen) {
         EXPECT_EQ(recordIds(), c.records);
         EXPECT_EQ(driver().log().count("error at process json"), c.jsonErrors);
         EXPECT_EQ(driver().log().count("No Response"), 0);
-        // Only a usable answer is kept for later starts.
-        EXPECT_EQ(StageManager::getListGame().empty(), c.records.size() != 2);
+        // Only an answer that parses is kept for later starts, one with no records too.
+        EXPECT_EQ(!StageManager::getListGame().empty(), c.stored);
         EXPECT_TRUE(onlyWritten({"icon0.png", "icon1.png", "icon2.png", "exit0.png", "exit1.png", "exit2.png"}));
         StageManager::setListGame("");
     }
@@ -288,14 +295,17 @@ struct FallbackCase {
     std::string served;
     std::vector<int> records;
     int jsonErrors;
+    // The stored text afterwards; nothing: unchanged.
+    std::optional<std::string> storedAfter;
 };
 
-TEST_F(LoadingSceneTest, TheStoredListIsTheFallbackAndIsTriedOnce) {
+TEST_F(LoadingSceneTest, TheStoredListIsTheFallbackOfAFailedFetchAndIsTriedOnce) {
     const std::string storedGood = nlohmann::json{{"ads", {element(5), element(6)}}}.dump();
     const std::string badElement = nlohmann::json{{"ads", {{{"iconImageUrl", 3}}}}}.dump();
     const FallbackCase cases[] = {
         {"offline with a stored list", storedGood, "", {5, 6}, 0},
-        {"zero ads from the server", storedGood, listOf(0), {5, 6}, 0},
+        // The server withdrew its promotions: its empty list replaces the stored one.
+        {"zero ads from the server", storedGood, listOf(0), {}, 0, listOf(0)},
         {"a stored text that is not JSON", "not json", "", {}, 0},
         {"a stored list with zero ads", listOf(0), listOf(0), {}, 0},
         {"a bad element both times", badElement, badElement, {}, 2},
@@ -313,7 +323,7 @@ TEST_F(LoadingSceneTest, TheStoredListIsTheFallbackAndIsTriedOnce) {
         ASSERT_TRUE(reachHome());
         EXPECT_EQ(recordIds(), c.records);
         EXPECT_EQ(driver().log().count("error at process json"), c.jsonErrors);
-        EXPECT_EQ(StageManager::getListGame(), c.stored);
+        EXPECT_EQ(StageManager::getListGame(), c.storedAfter.value_or(c.stored));
     }
 }
 
@@ -363,6 +373,20 @@ TEST_F(LoadingSceneTest, HostileImageNamesAreNeverFetchedNorWritten) {
         EXPECT_EQ(StageManager::getCurentLevel(), 7);
         std::filesystem::remove(dataDir() + "/icon0.png");
     }
+}
+
+TEST_F(LoadingSceneTest, TheBudgetIsWallClockTimeAlsoWhileFramesAreHeldUp) {
+    HostileServer server;
+    server.answer(LoadingScene::kListPath, {.way = HostileServer::Way::NeverAnswer});
+    PromoConfig::setLoadingBudget(0.5f);
+    startLoading(server.baseUrl());
+    driver().advanceFrames(1);
+    ASSERT_NE(runningScreen<LoadingScene>(), nullptr);
+    // Frames held up (a long decode) advance the frame clock by 1/30 s at most; the wall clock
+    // still ends the wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    driver().advanceFrames(1);
+    EXPECT_NE(runningScreen<MainScene>(), nullptr);
 }
 
 TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresTheBackKey) {

@@ -93,6 +93,12 @@ protected:
     }
 
     engine::TestDriver& driver() { return *driver_; }
+    // How many logged lines contain `text`.
+    int linesContaining(const std::string& text) const {
+        int count = 0;
+        for (const std::string& line : driver_->log().lines()) count += line.find(text) != std::string::npos;
+        return count;
+    }
     std::string dataDir() const { return sandbox_ + "/data"; }
     std::string serverImages() const { return sandbox_ + "/server-images"; }
     std::string sandbox() const { return sandbox_; }
@@ -110,14 +116,15 @@ protected:
     }
 
     // Runs frames until `done()` holds: one frame for each response the client hands over, and
-    // one every few milliseconds while none comes. False when `limit` of real time passes first.
-    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    // one every `idle` while none comes. False when `limit` of real time passes first.
+    bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20),
+                  std::chrono::milliseconds idle = std::chrono::milliseconds(20)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             {
                 std::unique_lock<std::mutex> lock(postMutex_);
-                postedSignal_.wait_for(lock, std::chrono::milliseconds(20), [this] { return posted_ > handled_; });
+                postedSignal_.wait_for(lock, idle, [this] { return posted_ > handled_; });
                 handled_ = posted_;
             }
             driver_->advanceFrames(1);

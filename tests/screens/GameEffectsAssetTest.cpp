@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/RefPtr.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
@@ -26,13 +27,14 @@ protected:
 
 // As a tile removal shows it: auto-remove, additive blending off, scale 0.3.
 TEST_F(GameEffectsAssetTest, TheStarBurstIsShortAndTakesItselfAway) {
-    engine::ParticleSystemQuad* stars = engine::ParticleSystemQuad::create("stars.plist");
-    ASSERT_NE(stars, nullptr);
+    // Held, because the effect frees itself once it has taken itself off the scene.
+    engine::RefPtr<engine::ParticleSystemQuad> stars(engine::ParticleSystemQuad::create("stars.plist"));
+    ASSERT_NE(stars.get(), nullptr);
     stars->setAutoRemoveOnFinish(true);
     stars->setBlendAdditive(false);
     stars->setPosition(240, 400);
     stars->setScale(0.3f);
-    scene_->addChild(stars, 20);
+    scene_->addChild(stars.get(), 20);
     int most = 0, frames = 0;
     while (stars->getParent() && frames < 120) {
         driver_.advanceFrames(1);

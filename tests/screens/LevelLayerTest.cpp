@@ -319,6 +319,36 @@ TEST_F(LevelLayerTest, AnOpenNumberOnAPageDraggedIntoViewStartsItsLevel) {
     EXPECT_EQ(play->currentLevel, 32);
 }
 
+TEST_F(LevelLayerTest, WhileOneFingerIsDownASecondNeitherDragsNorOpensALevel) {
+    constexpr int kFirst = 0, kSecond = 1;
+    // The first finger drags the pages 100 units; the second taps an open number and drags.
+    LevelLayer* grid = open(1, true, 40);
+    driver().touchDown({400, kGapY}, kFirst);
+    driver().touchMove({300, kGapY}, kFirst);
+    driver().tap({96, 640}, kSecond);
+    driver().advanceFrames(1);
+    ASSERT_EQ(runningScreen<LevelLayer>(), grid) << "the second finger opened a level";
+    driver().touchDown({200, kGapY}, kSecond);
+    driver().touchMove({-200, kGapY}, kSecond);
+    driver().touchUp({-200, kGapY}, kSecond);
+    EXPECT_EQ(grid->getLevelMenu()->getPositionX(), -100);
+    driver().touchUp({300, kGapY}, kFirst);
+    driver().advanceFrames(kSnapFrames);
+    ASSERT_EQ(runningScreen<LevelLayer>(), grid);
+    EXPECT_EQ(grid->getLevelMenu()->getPositionX(), 0);
+
+    // The first finger holds number 1; the second taps number 7; the first then opens its level.
+    driver().touchDown({96, 640}, kFirst);
+    driver().tap({288, 480}, kSecond);
+    driver().advanceFrames(1);
+    ASSERT_EQ(runningScreen<LevelLayer>(), grid);
+    driver().touchUp({96, 640}, kFirst);
+    driver().advanceFrames(1);
+    PlayLayer* play = runningScreen<PlayLayer>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->currentLevel, 1);
+}
+
 TEST_F(LevelLayerTest, BackButtonAndBackKeyReturnToThePackScreenSilently) {
     for (bool byKey : {false, true}) {
         open(130, false, 130);

@@ -8,6 +8,13 @@
 
 using engine::SettingsStore;
 
+namespace {
+
+// A number as part of a test-case name: "7", "Minus3".
+std::string numberName(int number) { return number < 0 ? "Minus" + std::to_string(-number) : std::to_string(number); }
+
+}  // namespace
+
 class StageManagerTest : public TemporaryStoreTest {};
 
 TEST_F(StageManagerTest, AFreshInstallReadsTheDefaults) {
@@ -63,7 +70,10 @@ class StageManagerLevelTest : public TemporaryStoreTest, public ::testing::WithP
 INSTANTIATE_TEST_SUITE_P(Cases, StageManagerLevelTest,
                          ::testing::Values(LevelCase{7, 5, 7}, LevelCase{7, 7, 7}, LevelCase{7, 8, 8},
                                            LevelCase{7, 601, 601}, LevelCase{7, -3, 7}, LevelCase{0, 1, 1},
-                                           LevelCase{0, 2, 2}, LevelCase{0, 0, 1}, LevelCase{900, 601, 900}));
+                                           LevelCase{0, 2, 2}, LevelCase{0, 0, 1}, LevelCase{900, 601, 900}),
+                         [](const auto& info) {
+                             return "Stored" + numberName(info.param.stored) + "Set" + numberName(info.param.requested);
+                         });
 
 TEST_P(StageManagerLevelTest, TheStoredLevelOnlyRises) {
     const LevelCase& c = GetParam();
@@ -85,7 +95,8 @@ TEST_F(StageManagerTest, ALevelThatDoesNotRiseWritesNothing) {
 
 class StageManagerHintTest : public TemporaryStoreTest, public ::testing::WithParamInterface<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Counts, StageManagerHintTest, ::testing::Values(0, 1, 4, 5, 6, 250, -2));
+INSTANTIATE_TEST_SUITE_P(Counts, StageManagerHintTest, ::testing::Values(0, 1, 4, 5, 6, 250, -2),
+                         [](const auto& info) { return "Hints" + numberName(info.param); });
 
 TEST_P(StageManagerHintTest, TheHintCountIsStoredUnchanged) {
     StageManager::saveCurentHint(GetParam());

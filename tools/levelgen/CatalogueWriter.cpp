@@ -15,9 +15,17 @@ bool writeFile(const std::filesystem::path& path, const std::string& text, std::
 
 }  // namespace
 
+std::optional<std::string> CatalogueWriter::unusableRoot(const std::string& root, bool named) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) return "--root " + root + " is no existing folder";
+    if (!named && !std::filesystem::exists(std::filesystem::path(root) / "src/core/LevelTables.h", error))
+        return "the current folder " + root + " is no project tree (it has no src/core/LevelTables.h); run in the project's folder or give --root DIR";
+    return std::nullopt;
+}
+
 bool CatalogueWriter::write(const std::string& root, const LevelCatalogue& catalogue, const std::vector<LevelReport>& reports, uint64_t seed, std::string& error) {
     const std::filesystem::path base(root);
-    if (!writeFile(base / "src/core/LevelTables.cpp", tablesSource(catalogue, seed), error)) return false;
+    if (!writeFile(base / kTablesFile, tablesSource(catalogue, seed), error)) return false;
     for (size_t i = 0; i < catalogue.levels.size(); ++i) {
         if (!writeFile(base / "assets/level" / (std::to_string(i + 1) + ".txt"), catalogue.levels[i].helpText + "\n", error)) return false;
     }
@@ -38,7 +46,8 @@ std::string CatalogueWriter::tablesSource(const LevelCatalogue& catalogue, uint6
 std::string CatalogueWriter::summaryPage(const std::vector<LevelReport>& reports, uint64_t seed) {
     std::string text = "# Level catalogue\n\n";
     text += "The 601 levels are made by `zorvanta-levelgen --seed " + std::to_string(seed) + "` (tools/levelgen) and proven by "
-            "`zorvanta-levels check`: every level's shortest solution uses exactly its move limit, and its help file wins.\n\n";
+            "`zorvanta-levels check`: every level's shortest solution uses exactly its move limit, its help file wins, and no "
+            "starting tile lies under the level label, the back and hint buttons or the moves panel.\n\n";
     text += "Difficulty is the base-10 logarithm of (all drag sequences of the level's move limit / the winning ones): "
             "about how many orders of magnitude of random tries one win costs. Every drag the player can make counts, "
             "including the ones that change nothing; sequences that empty the board early cannot be played to the end "

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,8 @@
 #include "CatalogueCheck.h"
 #include "CatalogueRules.h"
 #include "CatalogueWriter.h"
+#include "CommandLine.h"
+#include "HudCover.h"
 #include "LevelSchedule.h"
 
 namespace {
@@ -43,6 +47,7 @@ std::vector<Candidate> candidatesFor(const LevelPlan& plan, std::mt19937_64 rand
         if (!built || built->start.rowCount() != plan.rows) continue;
         const int tiles = built->start.tileCount();
         if (tiles < rules::kMinTiles || tiles > rules::kMaxTiles || (plan.exactTiles && tiles != plan.exactTiles)) continue;
+        if (HudCover::coveredTile(plan.number, built->start.layout())) continue;
         Candidate candidate{built->start.layout(), canonical(built->start), built->solution, 0};
         if (keys.count(candidate.key)) continue;
         if (plan.moves > 1 && solver.solve(built->start, plan.moves - 1).minMoves) continue;
@@ -69,26 +74,22 @@ const Candidate* choose(const LevelPlan& plan, const std::vector<Candidate>& can
 }  // namespace
 
 int main(int argc, char** argv) {
+    CommandLine commandLine("zorvanta-levelgen",
+                            "Makes the level catalogue from a seed, proves it and writes the level tables "
+                            "(src/core/LevelTables.cpp), the help files (assets/level/N.txt) and the summary page (docs/levels.md).");
+    CLI::App& app = commandLine.app();
     uint64_t seed = 20240601;
-    std::string root = ".";
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        if (name == "--seed") {
-            seed = std::stoull(argv[i + 1]);
-        } else if (name == "--root") {
-            root = argv[i + 1];
-        } else if (name == "--threads") {
-            threads = std::max(1, std::stoi(argv[i + 1]));
-        } else {
-            std::fprintf(stderr, "usage: zorvanta-levelgen [--seed N] [--root DIR] [--threads N]\n");
-            return 2;
-        }
-    }
-    if (argc % 2 == 0) {
-        std::fprintf(stderr, "usage: zorvanta-levelgen [--seed N] [--root DIR] [--threads N]\n");
-        return 2;
-    }
+    std::string root;
+    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
+    CommandLine::number(app, "--seed", seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(),
+                        "the seed the whole catalogue follows from (default: 20240601, the committed catalogue)");
+    CommandLine::text(app, "--root", root, "DIR",
+                      "the project tree to write into, an existing folder (default: the current folder, if it is a project tree)");
+    CommandLine::number(app, "--threads", threads, 1, 256, "threads that build and prove the levels (default: one per core)");
+    if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
+    const bool rootGiven = !root.empty();
+    if (!rootGiven) root = std::filesystem::current_path().string();
+    if (const std::optional<std::string> problem = CatalogueWriter::unusableRoot(root, rootGiven)) return commandLine.usageError(*problem);
 
     const std::vector<LevelPlan> plans = LevelSchedule::make(seed);
     std::vector<std::vector<Candidate>> candidates(plans.size());
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    std::printf("wrote %s, assets/level/1.txt to %d.txt and docs/levels.md under %s\n", CatalogueWriter::kTablesFile,
+                static_cast<int>(catalogue.levels.size()), root.c_str());
     std::printf("%s", CatalogueCheck::packTable(reports).c_str());
     std::printf("%d faults\n", faults);
     return faults == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "CatalogueRules.h"
+#include "HudCover.h"
 
 namespace {
 
@@ -147,6 +148,9 @@ LevelReport CatalogueCheck::examineLevel(int number, const CatalogueLevel& level
     if (report.rows != board->rowCount()) fault("its top layout row holds no tile");
     if (report.tiles < rules::kMinTiles || report.tiles > rules::kMaxTiles) fault("holds " + std::to_string(report.tiles) + " tiles");
     if (board->hasChain()) fault("starts with a chain");
+    if (const std::optional<HudCover::CoveredTile> covered = HudCover::coveredTile(number, level.layout))
+        fault("its starting tile in row " + std::to_string(covered->row) + ", column " + std::to_string(covered->column) + " lies under " +
+              covered->part);
     if (level.moves < 1 || level.moves > rules::kMaxMoves) {
         fault("allows " + std::to_string(level.moves) + " moves");
         return report;

@@ -1,5 +1,5 @@
-// Verifies a level catalogue: every level on its own (format, start position, proof that the
-// shortest solution uses exactly the move limit, help file, difficulty) and the catalogue as a
+// Verifies a level catalogue: every level on its own (format, start position with no chain and
+// no tile under the HUD, proof that the shortest solution uses exactly the move limit, help file, difficulty) and the catalogue as a
 // whole (statistics, fixed levels, tutorial moves, duplicates, difficulty curve).
 #pragma once
 #include <optional>

@@ -1,11 +1,12 @@
 // check: verifies the compiled catalogue and its help files; names every failing level.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "CatalogueCheck.h"
-#include "LevelArguments.h"
+#include "CommandLine.h"
 #include "LevelCommand.h"
 #include "core/LevelTables.h"
 
@@ -28,32 +29,40 @@ LevelCatalogue compiledCatalogue(const std::string& helpDirectory) {
     return catalogue;
 }
 
+class CheckCommand : public LevelCommand {
+public:
+    CLI::App& define(CLI::App& tool) override {
+        CLI::App& command = *tool.add_subcommand("check", "verifies the compiled catalogue and its help files; exit 1 names each failing level");
+        CommandLine::text(command, "--help-dir", helpDirectory_, "DIR", "the folder of the help files N.txt (default: assets/level)");
+        CommandLine::number(command, "--threads", threads_, 1, 256, "threads that prove the levels (default: one per core)");
+        return command;
+    }
+
+    int run(const CommandLine&) override {
+        const LevelCatalogue catalogue = compiledCatalogue(helpDirectory_);
+        if (levelSteps[0] != 0) std::printf("entry 0 of the move limits is %d, not 0\n", static_cast<int>(levelSteps[0]));
+
+        const std::vector<LevelReport> reports = CatalogueCheck(threads_).examineLevels(catalogue);
+        int faults = levelSteps[0] != 0 ? 1 : 0;
+        for (const LevelReport& report : reports) {
+            for (const std::string& fault : report.faults) std::printf("%s\n", fault.c_str());
+            faults += static_cast<int>(report.faults.size());
+        }
+        for (const std::string& fault : CatalogueCheck::catalogueFaults(catalogue, reports)) {
+            std::printf("%s\n", fault.c_str());
+            ++faults;
+        }
+        std::printf("%s", CatalogueCheck::packTable(reports).c_str());
+        std::printf("%d levels checked, %d faults\n", kLevelCount, faults);
+        return faults == 0 ? kExitOk : kExitFailed;
+    }
+
+private:
+    std::string helpDirectory_ = "assets/level";
+    int threads_ = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
+};
+
 }  // namespace
 
-int runCheck(const std::vector<std::string>& arguments) {
-    std::string error;
-    const std::optional<LevelArguments> options = LevelArguments::parse(arguments, {"help-dir", "threads"}, error);
-    if (!options) return usageError(error);
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (const std::optional<std::string> text = options->value("threads")) {
-        const std::optional<int> number = parseNumber(*text, 1, 256);
-        if (!number) return usageError("--threads must be a number from 1 to 256");
-        threads = *number;
-    }
-    const LevelCatalogue catalogue = compiledCatalogue(options->value("help-dir").value_or("assets/level"));
-    if (levelSteps[0] != 0) std::printf("entry 0 of the move limits is %d, not 0\n", static_cast<int>(levelSteps[0]));
+std::unique_ptr<LevelCommand> makeCheckCommand() { return std::make_unique<CheckCommand>(); }
 
-    const std::vector<LevelReport> reports = CatalogueCheck(threads).examineLevels(catalogue);
-    int faults = levelSteps[0] != 0 ? 1 : 0;
-    for (const LevelReport& report : reports) {
-        for (const std::string& fault : report.faults) std::printf("%s\n", fault.c_str());
-        faults += static_cast<int>(report.faults.size());
-    }
-    for (const std::string& fault : CatalogueCheck::catalogueFaults(catalogue, reports)) {
-        std::printf("%s\n", fault.c_str());
-        ++faults;
-    }
-    std::printf("%s", CatalogueCheck::packTable(reports).c_str());
-    std::printf("%d levels checked, %d faults\n", kLevelCount, faults);
-    return faults == 0 ? kExitOk : kExitFailed;
-}

@@ -1,15 +1,17 @@
-// Command-line options of zorvanta-levels: "--name value" pairs, and the level they select
-// (--level N, or --layout L with --moves K).
+// The level a command of zorvanta-levels works on: --level N, or --layout L with --moves K.
 #pragma once
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "FastBoard.h"
 
+namespace CLI {
+class App;
+class Option;
+}
+
 struct SelectedLevel {
+    std::optional<int> number;  // the catalogue level, when chosen by --level
     std::string layout;
     int moves = 0;
     FastBoard board;  // the layout's board, resolved to rest
@@ -17,18 +19,18 @@ struct SelectedLevel {
 
 class LevelArguments {
 public:
-    // Reads "--name value" pairs limited to `known` names; none (with `error`) on anything else.
-    static std::optional<LevelArguments> parse(const std::vector<std::string>& arguments, const std::set<std::string>& known, std::string& error);
-
-    // The value of an option, if given.
-    std::optional<std::string> value(const std::string& name) const;
-    // The level chosen by --level, or by --layout and --moves; none (with `error`) when the
-    // choice is missing, ambiguous, out of range or the layout is unreadable.
+    // Adds --level, --layout and --moves to `command`.
+    void addTo(CLI::App& command);
+    // The level chosen; none (with `error`) when the choice is missing or ambiguous. The values
+    // themselves (a level of the catalogue, a readable layout that is not empty) are checked as
+    // they are read.
     std::optional<SelectedLevel> selectedLevel(std::string& error) const;
 
 private:
-    std::map<std::string, std::string> values_;
+    int level_ = 0;
+    std::string layout_;
+    int moves_ = 0;
+    CLI::Option* levelOption_ = nullptr;
+    CLI::Option* layoutOption_ = nullptr;
+    CLI::Option* movesOption_ = nullptr;
 };
-
-// Parses a whole decimal number in [low, high].
-std::optional<int> parseNumber(const std::string& text, int low, int high);

@@ -1,24 +1,28 @@
-// The sub-commands of zorvanta-levels. Each lives in a file of its own and is listed in the
-// command table of main.cpp; a command returns the process exit code.
+// The sub-commands of zorvanta-levels. Each lives in a file of its own and is listed in main.cpp:
+// it adds itself with its options to the tool's command line, and runs once that has been read.
 #pragma once
-#include <string>
-#include <vector>
+#include <memory>
 
-struct LevelCommand {
-    const char* name;
-    const char* usage;  // arguments after the command name
-    int (*run)(const std::vector<std::string>& arguments);
-};
+class CommandLine;
+namespace CLI {
+class App;
+}
 
 // Exit codes shared by every command.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
 
-// Prints the usage of every command to stderr and returns kExitUsage, after `problem` if given.
-int usageError(const std::string& problem);
+class LevelCommand {
+public:
+    virtual ~LevelCommand() = default;
+    // Adds the command and its options below `tool`; returns the command's own parser.
+    virtual CLI::App& define(CLI::App& tool) = 0;
+    // Runs the command with the options read; mistakes that only show now go through
+    // `commandLine`. Returns the exit code.
+    virtual int run(const CommandLine& commandLine) = 0;
+};
 
-int runSolve(const std::vector<std::string>& arguments);
-int runDump(const std::vector<std::string>& arguments);
-int runCheck(const std::vector<std::string>& arguments);
-int runReplay(const std::vector<std::string>& arguments);
+std::unique_ptr<LevelCommand> makeSolveCommand();
+std::unique_ptr<LevelCommand> makeDumpCommand();
+std::unique_ptr<LevelCommand> makeCheckCommand();
+std::unique_ptr<LevelCommand> makeReplayCommand();

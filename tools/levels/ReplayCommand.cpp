@@ -1,31 +1,59 @@
 // replay: plays moves on the game's own play screen, headless, and prints how the level ended.
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "LevelArguments.h"
 #include "LevelCommand.h"
 #include "LevelReplay.h"
-#include "core/LevelTables.h"
 
-int runReplay(const std::vector<std::string>& arguments) {
-    std::string error;
-    const std::optional<LevelArguments> options = LevelArguments::parse(arguments, {"level", "layout", "moves", "play", "assets"}, error);
-    if (!options) return usageError(error);
-    const std::optional<SelectedLevel> level = options->selectedLevel(error);
-    if (!level) return usageError(error);
-    const std::optional<std::string> play = options->value("play");
-    if (!play) return usageError("replay needs --play with the moves to make");
+namespace {
 
-    LevelReplay replay(options->value("assets").value_or(ZORVANTA_ASSET_DIR));
-    if (!replay.ready()) {
-        std::fprintf(stderr, "zorvanta-levels: %s\n", replay.error().c_str());
-        return kExitFailed;
+class ReplayCommand : public LevelCommand {
+public:
+    CLI::App& define(CLI::App& tool) override {
+        CLI::App& command = *tool.add_subcommand(
+            "replay", "plays moves by touch on the real play screen, headless, and prints the outcome as JSON");
+        level_.addTo(command);
+        CommandLine::text(command, "--play", play_, "TEXT",
+                          "the moves, help-file style: four digits a move (column, row, destination column, destination "
+                          "row; row 0 at the bottom), written together or apart with spaces, line breaks or punctuation")
+            ->required()
+            ->check(CLI::Validator(
+                [](const std::string& text) {
+                    std::string error;
+                    return movesFromTypedText(text, error) ? std::string()
+                                                           : "wants groups of four board coordinates of neighbouring cells: " + error;
+                },
+                ""));
+        CommandLine::text(command, "--assets", assetDir_, "DIR", "the game's asset folder (default: the build's)");
+        return command;
     }
-    const std::vector<BoardMove> moves = movesFromText(*play);
-    const std::optional<std::string> number = options->value("level");
-    const ReplayOutcome outcome =
-        number ? replay.replayLevel(*parseNumber(*number, 1, kLevelCount), moves) : replay.replayLayout(level->layout, level->moves, moves);
-    if (outcome.skippedMoves > 0)
-        std::fprintf(stderr, "zorvanta-levels: %d move(s) skipped: they start under the back or the hint button\n", outcome.skippedMoves);
-    std::printf("%s\n", outcome.toJson().c_str());
-    return kExitOk;
-}
+
+    int run(const CommandLine& commandLine) override {
+        std::string error;
+        const std::optional<SelectedLevel> level = level_.selectedLevel(error);
+        if (!level) return commandLine.usageError(error);
+        const std::vector<BoardMove> moves = *movesFromTypedText(play_, error);
+
+        LevelReplay replay(assetDir_);
+        if (!replay.ready()) {
+            std::fprintf(stderr, "zorvanta-levels: %s\n", replay.error().c_str());
+            return kExitFailed;
+        }
+        const ReplayOutcome outcome =
+            level->number ? replay.replayLevel(*level->number, moves) : replay.replayLayout(level->layout, level->moves, moves);
+        if (outcome.skippedMoves > 0)
+            std::fprintf(stderr, "zorvanta-levels: %d move(s) skipped: they start under the back or the hint button\n", outcome.skippedMoves);
+        std::printf("%s\n", outcome.toJson().c_str());
+        return kExitOk;
+    }
+
+private:
+    LevelArguments level_;
+    std::string play_;
+    std::string assetDir_ = ZORVANTA_ASSET_DIR;
+};
+
+}  // namespace
+
+std::unique_ptr<LevelCommand> makeReplayCommand() { return std::make_unique<ReplayCommand>(); }

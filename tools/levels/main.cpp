@@ -1,36 +1,29 @@
 // zorvanta-levels: a designer's tool for the level catalogue.
-#include <array>
-#include <cstdio>
-#include <string>
+#include <iostream>
 #include <vector>
 
+#include "CommandLine.h"
 #include "LevelCommand.h"
 
-namespace {
-
-// To add a command, give it a file of its own and a line here.
-constexpr std::array<LevelCommand, 4> kCommands = {{
-    {"solve", "(--level N | --layout L --moves K)", runSolve},
-    {"dump", "", runDump},
-    {"check", "[--help-dir DIR] [--threads N]", runCheck},
-    {"replay", "(--level N | --layout L --moves K) --play TEXT [--assets DIR]", runReplay},
-}};
-
-}  // namespace
-
-int usageError(const std::string& problem) {
-    if (!problem.empty()) std::fprintf(stderr, "zorvanta-levels: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage:\n");
-    for (const LevelCommand& command : kCommands) std::fprintf(stderr, "  zorvanta-levels %s%s%s\n", command.name, *command.usage ? " " : "", command.usage);
-    return kExitUsage;
-}
-
 int main(int argc, char** argv) {
-    if (argc < 2) return usageError("");
-    const std::string name = argv[1];
-    const std::vector<std::string> arguments(argv + 2, argv + argc);
-    for (const LevelCommand& command : kCommands) {
-        if (name == command.name) return command.run(arguments);
+    CommandLine commandLine("zorvanta-levels", "A designer's tool for the level catalogue; see zorvanta-levels COMMAND --help.");
+    // To add a command, give it a file of its own and a line here.
+    std::vector<std::unique_ptr<LevelCommand>> commands;
+    commands.push_back(makeSolveCommand());
+    commands.push_back(makeDumpCommand());
+    commands.push_back(makeCheckCommand());
+    commands.push_back(makeReplayCommand());
+    std::vector<CLI::App*> parsers;
+    for (const std::unique_ptr<LevelCommand>& command : commands) parsers.push_back(&command->define(commandLine.app()));
+    CLI::App& help = *commandLine.app().add_subcommand("help", "show this text and exit");
+
+    if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
+    if (help.parsed()) {
+        std::cout << commandLine.programHelp();
+        return kExitOk;
     }
-    return usageError("unknown command " + name);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (parsers[i]->parsed()) return commands[i]->run(commandLine);
+    }
+    return commandLine.usageError("give a command: solve, dump, check or replay");
 }

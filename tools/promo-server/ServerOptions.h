@@ -1,8 +1,8 @@
 // The command line of promo-server.
 #pragma once
-#include <optional>
 #include <string>
-#include <vector>
+
+class CommandLine;
 
 // How the server answers the requests its mode applies to.
 enum class AnswerMode {
@@ -25,11 +25,7 @@ struct ServerOptions {
     int status = 200;
     // True: the mode applies to every request; false: to the list request only.
     bool modeForAll = false;
-    bool help = false;
 };
 
-// The options in `args` (without the program name), or nothing with `error` set.
-std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
-                                                std::string& error);
-// The text printed by --help.
-std::string serverUsage();
+// Adds promo-server's options to `commandLine`; each writes its value into `options`.
+void addServerOptions(CommandLine& commandLine, ServerOptions& options);

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "CommandLine.h"
 #include "PromoServer.h"
 #include "ServerOptions.h"
 
@@ -41,29 +42,23 @@ std::thread stopOnSignal(PromoServer& server, const std::atomic<bool>& finished)
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options = parseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "promo-server: " << error << "\n\n" << serverUsage();
-        return 2;
-    }
-    if (options->help) {
-        std::cout << serverUsage();
-        return 0;
-    }
+    CommandLine commandLine("promo-server", "");
+    ServerOptions options;
+    addServerOptions(commandLine, options);
+    if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
     std::string listText = kDefaultList;
-    if (!options->listFile.empty()) {
-        std::ifstream in(options->listFile, std::ios::binary);
+    if (!options.listFile.empty()) {
+        std::ifstream in(options.listFile, std::ios::binary);
         if (!in) {
-            std::cerr << "promo-server: cannot read " << options->listFile << "\n";
+            std::cerr << "promo-server: cannot read " << options.listFile << "\n";
             return 1;
         }
         listText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    PromoServer server(*options, listText);
+    PromoServer server(options, listText);
     if (!server.isReady()) {
-        std::cerr << "promo-server: cannot write " << options->logFile << "\n";
+        std::cerr << "promo-server: cannot write " << options.logFile << "\n";
         return 1;
     }
     std::atomic<bool> finished = false;
@@ -75,7 +70,7 @@ int main(int argc, char** argv) {
     kill(getpid(), SIGTERM);
     stopper.join();
     if (port < 0) {
-        std::cerr << "promo-server: cannot listen on 127.0.0.1:" << options->port << "\n";
+        std::cerr << "promo-server: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
     }
     return served ? 0 : 1;

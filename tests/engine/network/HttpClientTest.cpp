@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostileServer.h"
 #include "HttpTestClient.h"
 #include "PromoServerProcess.h"
 #include "RefusingPort.h"
@@ -248,6 +249,37 @@ TEST_F(HttpClientTest, AStalledTransferFailsAfterTheReadTimeOutInForceWhenItWasS
     EXPECT_EQ(outcome.tag, "newgame");
     EXPECT_NE(outcome.error, "");
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(HttpClientTest, ADrippingServerIsCutOffByTheTransferOrTheSpeedLimit) {
+    HostileServer server;
+    server.answer("/drip", {.way = HostileServer::Way::Drip, .dripMilliseconds = 100});
+    struct Case {
+        const char* name;
+        int readTimeout, transferTimeout;
+    };
+    // A byte every 0.1 s never lets a read time-out run out; the whole transfer's limit or the
+    // lowest speed averaged over the read time-out ends it.
+    const Case cases[] = {{"transfer time-out", 3600, 1}, {"lowest speed", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client()->setTimeoutForRead(c.readTimeout);
+        client()->setTimeoutForTransfer(c.transferTimeout);
+        const HttpOutcome outcome = get(server.baseUrl() + "/drip");
+        EXPECT_TRUE(outcome.called);
+        EXPECT_FALSE(outcome.succeed);
+        EXPECT_EQ(outcome.data, "");
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectIsNotFollowed) {
+    HostileServer server;
+    server.answer("/moved", {.way = HostileServer::Way::Redirect, .location = "/target"});
+    server.answer("/target", {.body = "followed"});
+    const HttpOutcome outcome = get(server.baseUrl() + "/moved");
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_EQ(outcome.code, 302);
+    EXPECT_EQ(server.requestedPaths(), std::vector<std::string>{"/moved"});
 }
 
 TEST_F(HttpClientTest, BodiesOverTheCapFailAndAreNotBuffered) {

@@ -111,3 +111,68 @@ TEST(JsonTest, ReadersRejectAValueThatIsNotAnObject) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string repeated(const std::string& piece, size_t count) {
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (size_t i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+// `count` elements of `element`, comma-separated, in an array.
+std::string arrayOf(const std::string& element, size_t count) {
+    std::string body = repeated(element + ",", count);
+    if (!body.empty()) body.pop_back();
+    return "[" + body + "]";
+}
+
+TEST(JsonTest, DocumentsWithinTheLimitsReadAsTheyAre) {
+    const engine::JsonLimits limits{4, 3};
+    for (const char* text : {R"({"ads": [{"id": 1, "x": [true, null]}, {"id": 2.5}, "s"], "k": -3})", "[]", "7", R"("text")",
+                             R"({"a": {"b": {"c": [1]}}})"}) {
+        SCOPED_TRACE(text);
+        const auto read = engine::parseJsonWithin(text, limits);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->value, json::parse(text));
+        EXPECT_FALSE(read->trimmed);
+    }
+}
+
+TEST(JsonTest, ArraysPastTheLimitKeepTheirFirstElementsAndNestingPastItIsRefused) {
+    const engine::JsonLimits limits{8, 32};
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<json> expected;  // nothing: refused
+        bool trimmed;
+    };
+    const std::string element = R"({"id": 1, "iconImageUrl": "http://x/a.png", "more": [[1, 2], {"k": [3]}]})";
+    json firstElements = json::array();
+    for (int i = 0; i < 32; ++i) firstElements.push_back(json::parse(element));
+    json emptyOnes = json::array();
+    for (int i = 0; i < 32; ++i) emptyOnes.push_back(json::object());
+    const Case cases[] = {
+        {"10,000 records", R"({"ads": )" + arrayOf(element, 10000) + "}", json{{"ads", firstElements}}, true},
+        {"1.4 million empty records", R"({"ads": )" + arrayOf("{}", 1400000) + "}", json{{"ads", emptyOnes}}, true},
+        {"exactly the limit", arrayOf("{}", 32), emptyOnes, false},
+        {"nested 9 deep", repeated("[", 9) + repeated("]", 9), std::nullopt, false},
+        {"nested 100,000 deep", repeated("[", 100000) + repeated("]", 100000), std::nullopt, false},
+        {"deep inside a dropped element", "[" + repeated("[],", 32) + repeated("[", 20) + repeated("]", 20) + "]",
+         std::nullopt, false},
+        {"not JSON", "<html>portal</html>", std::nullopt, false},
+        {"cut short", R"({"ads": [{"id": 1)", std::nullopt, false},
+        {"empty", "", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = engine::parseJsonWithin(c.text, limits);
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->value, *c.expected);
+        EXPECT_EQ(read->trimmed, c.trimmed);
+    }
+}
+
+}  // namespace

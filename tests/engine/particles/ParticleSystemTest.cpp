@@ -145,6 +145,15 @@ TEST_F(ParticleSystemTest, TheTextureIsTheFileBesideTheListOrElseTheEmbeddedPict
     }
 }
 
+// The single-particle file with `key` written as the raw text `value` (which may be no plain number).
+std::string withNumber(const std::string& key, const std::string& value) {
+    std::map<std::string, double> fields = kSingle;
+    fields.erase(key);
+    std::string text = particlePlist(fields, {{"textureFileName", "star.png"}});
+    const std::string entry = "<key>" + key + "</key><real>" + value + "</real>\n";
+    return text.insert(text.find("</dict>"), entry);
+}
+
 TEST_F(ParticleSystemTest, FilesThatCannotBeReadGiveNoEffectAndOneLogLine) {
     std::vector<uint8_t> notAPicture = {'h', 'e', 'l', 'l', 'o'};
     struct Case {
@@ -158,6 +167,17 @@ TEST_F(ParticleSystemTest, FilesThatCannotBeReadGiveNoEffectAndOneLogLine) {
         {"no picture at all", particlePlist(kSingle, {{"textureFileName", "absent.png"}})},
         {"embedded data not compressed", particlePlist(kSingle, {{"textureImageData", "aGVsbG8gd29ybGQ="}})},
         {"embedded data not a picture", particlePlist(kSingle, {{"textureImageData", packed(notAPicture, true)}})},
+        {"two billion particles", withNumber("maxParticles", "2000000000")},
+        {"a fraction of a particle", withNumber("maxParticles", "1.5")},
+        {"infinitely many particles", withNumber("maxParticles", "inf")},
+        {"NaN particles", withNumber("maxParticles", "nan")},
+        {"a size beyond any screen", withNumber("startParticleSize", "1e30")},
+        {"a negative size", withNumber("startParticleSize", "-5")},
+        {"an endless life", withNumber("particleLifespan", "inf")},
+        {"a NaN rate", withNumber("emissionRate", "nan")},
+        {"a speed past float", withNumber("speed", "1e40")},
+        {"a NaN colour", withNumber("startColorRed", "NAN")},
+        {"a blend factor past any GL enum", withNumber("blendFuncDestination", "-inf")},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -169,6 +189,18 @@ TEST_F(ParticleSystemTest, FilesThatCannotBeReadGiveNoEffectAndOneLogLine) {
         EXPECT_EQ(driver_.log().lines().size(), 1u);
         EXPECT_TRUE(driver_.log().contains(name));
     }
+}
+
+TEST_F(ParticleSystemTest, NumbersAtTheirBoundsAreRead) {
+    std::string error;
+    auto atBounds = ParticleEmitterConfig::parse(withNumber("maxParticles", "10000"), error);
+    ASSERT_TRUE(atBounds) << error;
+    EXPECT_EQ(atBounds->maxParticles, 10000);
+    auto forever = ParticleEmitterConfig::parse(withNumber("finishParticleSize", "-1"), error);
+    ASSERT_TRUE(forever) << error;
+    EXPECT_EQ(forever->endSize, ParticleEmitterConfig::kSameSize);
+    EXPECT_FALSE(ParticleEmitterConfig::parse(withNumber("maxParticles", "10001"), error));
+    EXPECT_NE(error.find("maxParticles"), std::string::npos) << error;
 }
 
 TEST_F(ParticleSystemTest, ABurstEmitsForItsDurationAndThenRemovesItselfWhenItsLastParticleDies) {

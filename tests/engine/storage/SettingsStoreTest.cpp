@@ -254,17 +254,6 @@ TEST_F(SettingsStoreRecoveryTest, ADirectoryInThePlaceOfTheFileIsSetAside) {
     EXPECT_TRUE(fs::is_regular_file(storePath()));
 }
 
-TEST_F(SettingsStoreRecoveryTest, ALaterDamageReplacesAnEarlierSetAsideFile) {
-    writeFile(storePath(), {'o', 'l', 'd'});
-    store();
-    reopen();
-    writeFile(storePath(), {'n', 'e', 'w'});
-    LogCapture capture;
-    store()->setIntegerForKey("level", 2);
-    EXPECT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(readFile(storePath() + ".corrupt"), (std::vector<char>{'n', 'e', 'w'}));
-}
-
 // A write-ahead log left without its database belongs to a store that no longer exists.
 TEST_F(SettingsStoreRecoveryTest, AnOrphanedWriteAheadLogIsNotReplayedIntoTheFreshStore) {
     store()->setIntegerForKey("ghost", 1);

@@ -3,36 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 
+#include "AllocationCounter.h"
 #include "TestPictures.h"
 #include "engine/base/Log.h"
-
-// Records the largest single allocation made while a test has armed the record, to show that a
-// forged length field never turns into a matching allocation.
-namespace {
-std::atomic<bool> recordAllocations{false};
-std::atomic<size_t> largestAllocation{0};
-}  // namespace
-
-// These replace the global pair, so malloc and free do match; GCC cannot tell once it inlines them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    if (recordAllocations && size > largestAllocation) largestAllocation = size;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -232,11 +208,9 @@ TEST_F(AtlasCodec, LengthFieldsBeyondTheFileAllocateNothingOfTheirSize) {
         {"largest length field", container(0xFFFFFFFFu, body), "impossible"},
     };
     for (const Case& c : cases) {
-        largestAllocation = 0;
-        recordAllocations = true;
-        expectFailure(c.bytes, c.reason, c.label);
-        recordAllocations = false;
-        EXPECT_LT(largestAllocation.load(), size_t{1} << 20) << c.label;
+        // A forged length field must never turn into a matching allocation.
+        const size_t largest = allocation_counter::largestAllocation([&] { expectFailure(c.bytes, c.reason, c.label); });
+        EXPECT_LT(largest, size_t{1} << 20) << c.label;
     }
 }
 

@@ -1,18 +1,81 @@
 #include "engine/textures/Image.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
+#include <zlib.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 
+#include "PictureFiles.h"
 #include "TestPictures.h"
 
 namespace engine {
 namespace {
 
-void appendTo(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+uint8_t sample(int x, int y, int c) { return static_cast<uint8_t>(x * 37 + y * 11 + c * 70); }
+
+std::vector<uint8_t> samples(int width, int height, int channels) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) out.push_back(sample(x, y, c));
+    return out;
+}
+
+// A PNG chunk with its length and CRC.
+void appendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(length >> shift));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+}
+
+// A small PNG claiming `width` x `height` RGBA pixels: signature, header chunk, a first row of
+// image data and the end (the kind of file that decodes to gigabytes if believed).
+std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(out, "IHDR", header);
+    std::vector<uint8_t> row(64, 0);
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(row.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size()));
+    packed.resize(packedSize);
+    appendChunk(out, "IDAT", packed);
+    appendChunk(out, "IEND", {});
+    return out;
+}
+
+// A real JPEG whose frame header is rewritten to claim `width` x `height`.
+std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> jpeg = test::writeJpeg(8, 8, 3, samples(8, 8, 3));
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    return jpeg;
+}
+
+// A 1 x 1 picture in another format: GIF and BMP bytes are pictures too, but not ours.
+const std::vector<uint8_t> kGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff, 0xff,
+                                   0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+                                   0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+std::vector<uint8_t> bmp1x1() {
+    std::vector<uint8_t> out = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+    out.resize(54, 0);
+    out.insert(out.end(), {0, 0, 255, 0});
+    return out;
 }
 
 TEST(Image, PngKeepsEveryPixelAndItsAlpha) {
@@ -26,59 +89,125 @@ TEST(Image, PngKeepsEveryPixelAndItsAlpha) {
     EXPECT_EQ(decoded->pixels, original.pixels);
 }
 
-TEST(Image, GreyPngBecomesOpaqueRgba) {
-    const int width = 4, height = 3;
-    std::vector<uint8_t> grey(width * height);
-    for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i * 20);
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(stbi_write_png_to_func(appendTo, &png, width, height, 1, grey.data(), width));
-    auto decoded = decodeImage(png);
+TEST(Image, EveryPngLayoutBecomesStraightRgba) {
+    using Expected = std::function<std::array<uint8_t, 4>(const uint8_t* s)>;
+    struct Case {
+        const char* name;
+        test::PngLayout layout;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"grey", {9, 6, PNG_COLOR_TYPE_GRAY}, [](const uint8_t* s) { return std::array<uint8_t, 4>{s[0], s[0], s[0], 255}; }},
+        {"grey with alpha", {9, 6, PNG_COLOR_TYPE_GRAY_ALPHA},
+         [](const uint8_t* s) { return std::array<uint8_t, 4>{s[0], s[0], s[0], s[1]}; }},
+        {"RGB", {9, 6, PNG_COLOR_TYPE_RGB}, [](const uint8_t* s) { return std::array<uint8_t, 4>{s[0], s[1], s[2], 255}; }},
+        {"RGBA", {9, 6, PNG_COLOR_TYPE_RGB_ALPHA},
+         [](const uint8_t* s) { return std::array<uint8_t, 4>{s[0], s[1], s[2], s[3]}; }},
+        {"palette", {9, 6, PNG_COLOR_TYPE_PALETTE},
+         [](const uint8_t* s) {
+             return std::array<uint8_t, 4>{s[0], static_cast<uint8_t>(255 - s[0]), static_cast<uint8_t>(s[0] / 2), 255};
+         }},
+        {"interlaced RGBA", {13, 11, PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+         [](const uint8_t* s) { return std::array<uint8_t, 4>{s[0], s[1], s[2], s[3]}; }},
+        {"interlaced grey", {13, 11, PNG_COLOR_TYPE_GRAY, 8, true},
+         [](const uint8_t* s) { return std::array<uint8_t, 4>{s[0], s[0], s[0], 255}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int channels = test::pngChannels(c.layout.colorType);
+        const std::vector<uint8_t> source = samples(c.layout.width, c.layout.height, channels);
+        std::string error;
+        auto decoded = decodeImage(test::writePng(c.layout, source), error);
+        ASSERT_TRUE(decoded) << error;
+        ASSERT_EQ(decoded->width, c.layout.width);
+        ASSERT_EQ(decoded->height, c.layout.height);
+        for (int y = 0; y < c.layout.height; ++y)
+            for (int x = 0; x < c.layout.width; ++x) {
+                const uint8_t* p = decoded->at(x, y);
+                const auto want = c.expected(&source[(static_cast<size_t>(y) * c.layout.width + x) * channels]);
+                ASSERT_EQ((std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]}), want) << x << "," << y;
+            }
+    }
+}
+
+TEST(Image, SixteenBitPngDecodesToItsSize) {
+    const test::PngLayout layout{5, 4, PNG_COLOR_TYPE_RGB, 16};
+    auto decoded = decodeImage(test::writePng(layout, samples(5, 4, 6)));
     ASSERT_TRUE(decoded);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = decoded->at(x, y);
-            uint8_t g = grey[y * width + x];
-            EXPECT_EQ(p[0], g);
-            EXPECT_EQ(p[1], g);
-            EXPECT_EQ(p[2], g);
-            EXPECT_EQ(p[3], 255);
-        }
+    EXPECT_EQ(decoded->width, 5);
+    EXPECT_EQ(decoded->height, 4);
+    EXPECT_EQ(decoded->pixels.size(), 5u * 4 * 4);
 }
 
 TEST(Image, JpegDecodesToOpaqueRgbaCloseToTheSource) {
-    const int width = 16, height = 16;
-    std::vector<uint8_t> rgb(width * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = &rgb[(y * width + x) * 3];
-            p[0] = static_cast<uint8_t>(x * 16);
-            p[1] = static_cast<uint8_t>(y * 16);
-            p[2] = 128;
-        }
-    std::vector<uint8_t> jpeg;
-    ASSERT_TRUE(stbi_write_jpg_to_func(appendTo, &jpeg, width, height, 3, rgb.data(), 100));
-    auto decoded = decodeImage(jpeg);
-    ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->width, width);
-    ASSERT_EQ(decoded->height, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = decoded->at(x, y);
-            const uint8_t* q = &rgb[(y * width + x) * 3];
-            for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(p[c] - q[c]), 12) << x << "," << y << " channel " << c;
-            EXPECT_EQ(p[3], 255);
-        }
+    for (int components : {3, 1}) {
+        SCOPED_TRACE(components == 3 ? "RGB" : "grey");
+        const int width = 16, height = 16;
+        std::vector<uint8_t> source(width * height * components);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < components; ++c)
+                    source[(y * width + x) * components + c] = static_cast<uint8_t>(c == 0 ? x * 16 : c == 1 ? y * 16 : 128);
+        auto decoded = decodeImage(test::writeJpeg(width, height, components, source, 100));
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->width, width);
+        ASSERT_EQ(decoded->height, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = decoded->at(x, y);
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t want = source[(y * width + x) * components + (components == 1 ? 0 : c)];
+                    EXPECT_LE(std::abs(p[c] - want), 12) << x << "," << y << " channel " << c;
+                }
+                EXPECT_EQ(p[3], 255);
+            }
+    }
 }
 
-TEST(Image, BytesThatAreNoPictureGiveNothing) {
-    std::vector<uint8_t> png = encodePng(test::makePattern(6, 6));
-    std::vector<uint8_t> cut(png.begin(), png.begin() + png.size() / 3);
-    const std::vector<std::vector<uint8_t>> cases = {
-        {},
-        {'h', 'e', 'l', 'l', 'o'},
-        cut,
+TEST(Image, HostileAndForeignBytesAreRefusedWithAReason) {
+    const std::vector<uint8_t> png = encodePng(test::makePattern(40, 40));
+    const std::vector<uint8_t> jpeg = test::writeJpeg(32, 32, 3, samples(32, 32, 3));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;  // a part of the error text, or empty
     };
-    for (const auto& bytes : cases) EXPECT_FALSE(decodeImage(bytes)) << bytes.size() << " bytes";
+    const Case cases[] = {
+        {"empty", {}, "not a PNG or JPEG"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG"},
+        {"GIF", kGif, "not a PNG or JPEG"},
+        {"BMP", bmp1x1(), "not a PNG or JPEG"},
+        {"a JPEG of two broken Huffman tables", {0xff, 0xd8, 0xff, 0xc4, 0xff, 0xc4, 0x01, 0xff, 0xff}, ""},
+        {"the PNG signature alone", std::vector<uint8_t>(png.begin(), png.begin() + 8), ""},
+        {"truncated PNG", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2), ""},
+        {"truncated JPEG", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), ""},
+        {"PNG header of 40000 x 40000", pngHeaderOnly(40000, 40000), "40000 x 40000"},
+        {"PNG header of 4097 x 1", pngHeaderOnly(4097, 1), "4097 x 1"},
+        {"JPEG header of 40000 x 40000", jpegClaiming(40000, 40000), "40000 x 40000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(decodeImage(c.bytes, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(Image, PicturesUpToTheSideLimitDecode) {
+    struct Case {
+        int width, height;
+        bool decodes;
+    };
+    for (const Case& c : {Case{kMaxImageSide, 2, true}, Case{2, kMaxImageSide, true}, Case{kMaxImageSide + 1, 1, false},
+                          Case{1, 60000, false}}) {
+        Image image;
+        image.width = c.width;
+        image.height = c.height;
+        image.pixels.assign(static_cast<size_t>(c.width) * c.height * 4, 128);
+        std::optional<Image> decoded = decodeImage(encodePng(image));
+        EXPECT_EQ(decoded.has_value(), c.decodes) << c.width << " x " << c.height;
+    }
 }
 
 TEST(Image, EncodingAPictureWithoutPixelsGivesNoBytes) {
@@ -90,25 +219,67 @@ TEST(Image, EncodingAPictureWithoutPixelsGivesNoBytes) {
     EXPECT_TRUE(encodePng(wrongCount).empty());
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
-TEST(Image, PicturesBeyondWhatAScreenShowsAreRefusedBeforeDecoding) {
+TEST(Image, ShrinkingKeepsTheAspectWithinTheBox) {
     struct Case {
-        int width, height;
-        bool decodes;
+        int width, height, maxWidth, maxHeight, wantWidth, wantHeight;
     };
-    for (const Case& c : {Case{4096, 2, true}, Case{2, 4096, true}, Case{4097, 1, false}, Case{1, 60000, false}}) {
-        Image image;
-        image.width = c.width;
-        image.height = c.height;
-        image.pixels.assign(static_cast<size_t>(c.width) * c.height * 4, 128);
-        std::optional<Image> decoded = decodeImage(encodePng(image));
-        EXPECT_EQ(decoded.has_value(), c.decodes) << c.width << " x " << c.height;
+    for (const Case& c : {Case{2048, 2048, 248, 338, 248, 248}, Case{400, 100, 200, 200, 200, 50},
+                          Case{100, 400, 300, 200, 50, 200}, Case{120, 80, 248, 338, 120, 80},
+                          Case{3000, 1, 100, 100, 100, 1}}) {
+        Image shrunk = shrinkToFit(test::makePattern(c.width, c.height), c.maxWidth, c.maxHeight);
+        EXPECT_EQ(shrunk.width, c.wantWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(shrunk.height, c.wantHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(shrunk.pixels.size(), static_cast<size_t>(shrunk.width) * shrunk.height * 4);
     }
+}
+
+TEST(Image, DecodingToFitGivesWhatShrinkingTheWholePictureGives) {
+    const Image original = test::makePattern(301, 97, 5);
+    const std::vector<uint8_t> png = encodePng(original);
+    const std::vector<uint8_t> interlaced =
+        test::writePng({301, 97, PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, original.pixels);
+    for (const auto& [name, bytes] : {std::pair{"PNG", png}, std::pair{"interlaced PNG", interlaced}}) {
+        SCOPED_TRACE(name);
+        for (const auto& [maxWidth, maxHeight] : {std::pair{40, 40}, std::pair{300, 97}, std::pair{1000, 1000}}) {
+            std::string error;
+            auto fitted = decodeImageToFit(bytes, maxWidth, maxHeight, error);
+            ASSERT_TRUE(fitted) << error;
+            const Image expected = shrinkToFit(original, maxWidth, maxHeight);
+            EXPECT_EQ(fitted->width, expected.width);
+            EXPECT_EQ(fitted->height, expected.height);
+            EXPECT_EQ(fitted->pixels, expected.pixels);
+        }
+    }
+    const std::vector<uint8_t> jpeg = test::writeJpeg(64, 48, 3, samples(64, 48, 3));
+    std::string error;
+    auto fitted = decodeImageToFit(jpeg, 16, 16, error);
+    ASSERT_TRUE(fitted) << error;
+    EXPECT_EQ(fitted->width, 16);
+    EXPECT_EQ(fitted->height, 12);
+}
+
+TEST(Image, AWholePictureIsToldFromADamagedOne) {
+    const std::vector<uint8_t> png = encodePng(test::makePattern(50, 50));
+    const std::vector<uint8_t> jpeg = test::writeJpeg(32, 32, 3, samples(32, 32, 3));
+    std::string error;
+    EXPECT_TRUE(isWholeImage(png, error)) << error;
+    EXPECT_TRUE(isWholeImage(jpeg, error)) << error;
+    EXPECT_FALSE(isWholeImage(std::vector<uint8_t>(png.begin(), png.end() - 20), error));
+    EXPECT_FALSE(isWholeImage(std::vector<uint8_t>(jpeg.begin(), jpeg.end() - 20), error));
+    EXPECT_FALSE(isWholeImage(pngHeaderOnly(40000, 40000), error));
+    EXPECT_NE(error.find("40000 x 40000"), std::string::npos) << error;
+}
+
+TEST(Image, ShrinkingAveragesColourByAlpha) {
+    Image image;
+    image.width = 2;
+    image.height = 2;
+    // Opaque red beside fully transparent green, twice: the green lends no colour.
+    image.pixels = {255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0};
+    Image shrunk = shrinkToFit(image, 1, 1);
+    ASSERT_EQ(shrunk.width, 1);
+    ASSERT_EQ(shrunk.height, 1);
+    EXPECT_EQ(shrunk.pixels, (std::vector<uint8_t>{255, 0, 0, 128}));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "engine/textures/TextureCache.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <set>
 
+#include "PictureFiles.h"
 #include "TestPictures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -15,11 +15,6 @@ namespace {
 
 const AtlasKey kKey = {{7, 8, 9, 10}};
 
-void appendTo(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,9 +22,7 @@ protected:
         Texture2D::setDestroyListener([this](const Texture2D& texture) { destroyed_.push_back(texture.getId()); });
         assets_.write("pattern.png", encodePng(picture_));
         assets_.write("sealed.pvr.ccz", encodePvrCcz(picture_, &kKey));
-        std::vector<uint8_t> rgb(8 * 8 * 3, 200), jpeg;
-        stbi_write_jpg_to_func(appendTo, &jpeg, 8, 8, 3, rgb.data(), 90);
-        assets_.write("photo.jpg", jpeg);
+        assets_.write("photo.jpg", test::writeJpeg(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 200), 90));
         assets_.write("broken.png", std::string("not a picture"));
         std::vector<uint8_t> cut = encodePvrCcz(picture_, &kKey);
         cut.resize(cut.size() / 2);

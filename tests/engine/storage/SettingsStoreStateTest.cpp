@@ -1,0 +1,231 @@
+// What the game reads from a store in each state it can find on disk, and what is left on disk after.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "tests/engine/storage/FileFaults.h"
+#include "tests/engine/storage/TemporaryStoreTest.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::SettingsStore;
+using Fault = FileFaults::Fault;
+
+namespace {
+
+constexpr int kStoredLevel = 57;
+constexpr int kLevelWritten = 58;
+constexpr int kDefaultLevel = 1;
+
+std::vector<char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A connection of another program; closes when the case is over.
+using Holder = std::shared_ptr<sqlite3>;
+
+Holder connect(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    return Holder(db, [](sqlite3* open) { sqlite3_close(open); });
+}
+
+bool run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Rewrites the store with `sql` run on it by another program.
+Holder alter(const std::string& path, const char* sql) {
+    Holder db = connect(path);
+    EXPECT_TRUE(run(db.get(), sql)) << sqlite3_errmsg(db.get());
+    return nullptr;
+}
+
+// Replaces the store by a database of the given schema holding the level under the store's key.
+Holder replaceBy(const std::string& path, const char* schema) {
+    fs::remove(path);
+    return alter(path, schema);
+}
+
+enum class OnDisk {
+    Written,   // the store took the run's write
+    Untouched, // the file is byte for byte what it was
+    SetAside,  // the file moved to "settings.db.corrupt" and a fresh store took its place
+};
+
+struct StoreState {
+    const char* name;
+    // Puts the healthy store (level 57) into this state; what it returns stays alive during the run.
+    std::function<Holder(const std::string& path)> prepare;
+    Fault fault;
+    int levelRead;        // the level the game reads at start
+    int levelAfterWrite;  // the level it reads in the same run after storing 58
+    OnDisk onDisk;
+    int levelNextRun;  // the level a later healthy run reads
+    const char* logged;  // a text of the run's one log line; nullptr for a silent run
+};
+
+std::ostream& operator<<(std::ostream& out, const StoreState& state) { return out << state.name; }
+
+const StoreState kStates[] = {
+    {"Healthy", [](const std::string&) { return Holder(); }, Fault::None, 57, 58, OnDisk::Written, 58, nullptr},
+    // Another program holds the only lock (its exclusive locking mode keeps even readers out): the
+    // store waits, then reads the file without a lock and keeps the run's changes in memory.
+    {"LockedExclusively",
+     [](const std::string& path) {
+         Holder other = connect(path);
+         EXPECT_TRUE(run(other.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;"));
+         return other;
+     },
+     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    // Another program is in the middle of a write: reading works, writing does not.
+    {"LockedForWriting",
+     [](const std::string& path) {
+         Holder other = connect(path);
+         EXPECT_TRUE(run(other.get(), "BEGIN IMMEDIATE;"));
+         return other;
+     },
+     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    {"ReadOnlyFile", [](const std::string&) { return Holder(); }, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
+     "the file is read-only"},
+    {"ReadOnlyFolder", [](const std::string&) { return Holder(); }, Fault::ReadOnlyFolder, 57, 58, OnDisk::Untouched, 57,
+     "the folder is read-only"},
+    {"DiskFull", [](const std::string&) { return Holder(); }, Fault::DiskFull, 57, 58, OnDisk::Untouched, 57,
+     "No space left on device"},
+    {"ReadError", [](const std::string&) { return Holder(); }, Fault::ReadError, 1, 58, OnDisk::Untouched, 57,
+     "Input/output error"},
+    {"Truncated",
+     [](const std::string& path) {
+         auto bytes = readFile(path);
+         bytes.resize(bytes.size() / 2);
+         writeFile(path, bytes);
+         return Holder();
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "settings.db.corrupt"},
+    {"RandomBytes",
+     [](const std::string& path) {
+         std::mt19937 random(3);
+         std::vector<char> bytes(4096);
+         for (auto& b : bytes) b = static_cast<char>(random());
+         writeFile(path, bytes);
+         return Holder();
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "settings.db.corrupt"},
+    {"ForeignSchema",
+     [](const std::string& path) {
+         return replaceBy(path, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('a', 57);");
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "the table \"scores\""},
+    // A trigger on the store's own table made writes vanish without an error.
+    {"Trigger",
+     [](const std::string& path) {
+         return alter(path,
+                      "CREATE TRIGGER swallow AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key = NEW.key; END;");
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "the trigger \"swallow\""},
+    {"View",
+     [](const std::string& path) { return alter(path, "CREATE VIEW levels AS SELECT value FROM settings;"); },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "the view \"levels\""},
+    {"MissingPrimaryKey",
+     [](const std::string& path) {
+         return replaceBy(path,
+                          "CREATE TABLE settings(key TEXT NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+                          "INSERT INTO settings VALUES('level', 2, 57);");
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "another primary key"},
+};
+
+}  // namespace
+
+class SettingsStoreStateTest : public TemporaryStoreTest, public ::testing::WithParamInterface<StoreState> {};
+
+INSTANTIATE_TEST_SUITE_P(States, SettingsStoreStateTest, ::testing::ValuesIn(kStates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SettingsStoreStateTest, TheGameReadsWhatIsStoredAndNothingStoredIsLost) {
+    const StoreState& state = GetParam();
+    store()->setIntegerForKey("level", kStoredLevel);
+    reopen();
+    Holder holder = state.prepare(storePath());
+    const std::vector<char> before = readFile(storePath());
+    {
+        std::optional<FileFaults> faults;
+        if (state.fault != Fault::None) faults.emplace(directory(), SettingsStore::kFileName, state.fault);
+        LogCapture capture;
+        EXPECT_EQ(store()->getIntegerForKey("level", kDefaultLevel), state.levelRead);
+        store()->setIntegerForKey("level", kLevelWritten);
+        EXPECT_EQ(store()->getIntegerForKey("level", kDefaultLevel), state.levelAfterWrite);
+        if (state.logged) {
+            ASSERT_EQ(capture.lines().size(), 1u) << (capture.lines().size() > 1 ? capture.lines()[1] : "");
+            EXPECT_TRUE(capture.contains(state.logged)) << capture.lines()[0];
+        } else {
+            EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+        }
+        reopen();
+    }
+    holder.reset();
+
+    switch (state.onDisk) {
+        case OnDisk::Written:
+            EXPECT_FALSE(fs::exists(storePath() + ".corrupt"));
+            break;
+        case OnDisk::Untouched:
+            EXPECT_EQ(readFile(storePath()), before);
+            EXPECT_FALSE(fs::exists(storePath() + ".corrupt"));
+            break;
+        case OnDisk::SetAside:
+            EXPECT_EQ(readFile(storePath() + ".corrupt"), before);
+            break;
+    }
+    LogCapture capture;
+    EXPECT_EQ(store()->getIntegerForKey("level", kDefaultLevel), state.levelNextRun);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+}
+
+// A disk that fills up while the game runs: the write is reported as failed and the old value stays.
+TEST_F(SettingsStoreStateTest, AWriteToAFullDiskIsReportedAndTheStoredValueStays) {
+    store()->setIntegerForKey("level", kStoredLevel);
+    LogCapture capture;
+    {
+        FileFaults full(directory(), SettingsStore::kFileName, Fault::DiskFull);
+        store()->setIntegerForKey("level", kLevelWritten);
+        EXPECT_EQ(store()->getIntegerForKey("level", kDefaultLevel), kStoredLevel);
+    }
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("cannot write \"level\"")) << capture.lines()[0];
+    EXPECT_TRUE(capture.contains("disk is full")) << capture.lines()[0];
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", kDefaultLevel), kStoredLevel);
+    EXPECT_FALSE(fs::exists(storePath() + ".corrupt"));
+}
+
+// Each damaged file gets a name of its own; the newest is "settings.db.corrupt" and only copies
+// beyond the fifth are dropped, the oldest first.
+TEST_F(SettingsStoreStateTest, EarlierDamagedCopiesAreKeptUnderNamesOfTheirOwn) {
+    constexpr int kDamages = SettingsStore::kKeptDamagedCopies + 2;
+    LogCapture capture;
+    for (int damage = 0; damage < kDamages; ++damage) {
+        writeFile(storePath(), std::vector<char>(100, static_cast<char>('a' + damage)));
+        store()->getIntegerForKey("level", kDefaultLevel);
+        reopen();
+    }
+    for (int copy = 0; copy < SettingsStore::kKeptDamagedCopies; ++copy) {
+        const std::string name = storePath() + ".corrupt" + (copy == 0 ? "" : "." + std::to_string(copy));
+        EXPECT_EQ(readFile(name), std::vector<char>(100, static_cast<char>('a' + kDamages - 1 - copy))) << name;
+    }
+    EXPECT_FALSE(fs::exists(storePath() + ".corrupt." + std::to_string(SettingsStore::kKeptDamagedCopies)));
+    EXPECT_EQ(capture.lines().size(), static_cast<size_t>(kDamages));
+}

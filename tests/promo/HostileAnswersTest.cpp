@@ -1,0 +1,239 @@
+// Every kind of answer a broken or hostile promotion server can give, played against the loading
+// screen and then the home screen's banner on the driver's clock: home within the budget, nothing
+// written outside the writable directory, and only bounded records, files and textures kept.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostileServer.h"
+#include "PromoFixture.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/textures/Image.h"
+#include "screens/LoadingScene.h"
+#include "screens/MainScene.h"
+#include "settings/StageManager.h"
+
+namespace {
+
+using Way = HostileServer::Way;
+
+const char* const kListPath = "/Ads2/index.php";
+constexpr int kFramesPerSecond = 60;
+// A file name that must never appear anywhere but in the writable directory.
+const char* const kEscapeName = "zorvanta-escape.png";
+
+std::string bytesOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string pngOf(int width, int height) {
+    engine::Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height * 4, 90);
+    return bytesOf(engine::encodePng(image));
+}
+
+// `count` records whose pictures are <base>/img/icon<i>.png and exit<i>.png.
+std::string recordList(const std::string& base, int count) {
+    nlohmann::json ads = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        ads.push_back({{"id", i},
+                       {"iconMarketUrl", "store://app" + n},
+                       {"iconImageUrl", base + "/img/icon" + n + ".png"},
+                       {"iconImpressionUrl", base + "/ping/ii" + n},
+                       {"iconClickUrl", base + "/ping/ic" + n},
+                       {"exitImageUrl", base + "/img/exit" + n + ".png"},
+                       {"exitImpressionUrl", base + "/ping/ei" + n},
+                       {"exitClickUrl", base + "/ping/ec" + n}});
+    }
+    return nlohmann::json{{"ads", ads}}.dump();
+}
+
+// One record whose two pictures are served as `picture`.
+void onePictureServedAs(HostileServer& server, const HostileServer::Answer& picture) {
+    server.answer(kListPath, {.body = recordList(server.baseUrl(), 1)});
+    server.answer("/img/icon0.png", picture);
+    server.answer("/img/exit0.png", picture);
+}
+
+void listAnswered(HostileServer& server, HostileServer::Answer answer) { server.answer(kListPath, std::move(answer)); }
+
+// Records whose image URLs end in names that must not become files where they point.
+void hostileNames(HostileServer& server) {
+    const std::string base = server.baseUrl();
+    const std::vector<std::string> urls = {
+        base + "/img/..", base + "/img/", base + "/img/.hidden.png", base + "/img/..%2F..%2F" + kEscapeName,
+        base + "/img/%2Ftmp%2F" + kEscapeName, "..\\..\\" + std::string(kEscapeName), "file:///tmp/" + std::string(kEscapeName),
+        base + "/img/" + engine::SettingsStore::kFileName, base + "/img/" + engine::SettingsStore::kFileName + "-wal",
+    };
+    nlohmann::json ads = nlohmann::json::array();
+    for (const std::string& url : urls) ads.push_back({{"iconImageUrl", url}, {"exitImageUrl", url}});
+    server.answer(kListPath, {.body = nlohmann::json{{"ads", ads}}.dump()});
+    const std::string png = pngOf(8, 8);
+    for (const std::string& url : urls)
+        if (url.rfind(base, 0) == 0) server.answer(url.substr(base.size()), {.body = png});
+}
+
+struct HostileCase {
+    const char* name;
+    // The server's answers; empty: nothing listens (a refused connection).
+    std::function<void(HostileServer&)> serve;
+    // Records taken, and the picture files stored in the end.
+    size_t records;
+    std::set<std::string> stored;
+};
+
+const HostileCase kCases[] = {
+    {"refused", nullptr, 0, {}},
+    {"never answers", [](HostileServer& s) { listAnswered(s, {.way = Way::NeverAnswer}); }, 0, {}},
+    {"drip", [](HostileServer& s) { listAnswered(s, {.way = Way::Drip, .dripMilliseconds = 100}); }, 0, {}},
+    {"404", [](HostileServer& s) { listAnswered(s, {.status = 404, .body = recordList(s.baseUrl(), 1)}); }, 0, {}},
+    {"500", [](HostileServer& s) { listAnswered(s, {.status = 500, .body = recordList(s.baseUrl(), 1)}); }, 0, {}},
+    {"redirect",
+     [](HostileServer& s) {
+         listAnswered(s, {.way = Way::Redirect, .location = "/moved"});
+         s.answer("/moved", {.body = recordList(s.baseUrl(), 1)});
+     },
+     0, {}},
+    {"not JSON", [](HostileServer& s) { listAnswered(s, {.body = "<html><body>Sign in to the network</body></html>"}); }, 0, {}},
+    {"empty", [](HostileServer& s) { listAnswered(s, {.body = ""}); }, 0, {}},
+    {"100 MB with a length",
+     [](HostileServer& s) { listAnswered(s, {.way = Way::Padded, .body = recordList(s.baseUrl(), 1), .size = 100u << 20}); }, 0,
+     {}},
+    {"100 MB without a length",
+     [](HostileServer& s) {
+         listAnswered(s, {.way = Way::PaddedChunked, .body = recordList(s.baseUrl(), 1), .size = 100u << 20});
+     },
+     0, {}},
+    {"deep nesting", [](HostileServer& s) { listAnswered(s, {.body = std::string(200000, '[') + std::string(200000, ']')}); }, 0,
+     {}},
+    {"10,000 records", [](HostileServer& s) { listAnswered(s, {.body = recordList(s.baseUrl(), 10000)}); },
+     LoadingScene::kMaxRecords, {}},
+    {"1.4 M empty records",
+     [](HostileServer& s) {
+         std::string list = "{\"ads\": [";
+         for (int i = 0; i < 1390000; ++i) list += "{},";
+         list.back() = ']';
+         listAnswered(s, {.body = list + "}"});
+     },
+     LoadingScene::kMaxRecords, {}},
+    {"hostile names", hostileNames, 9, {}},
+    {"pictures that never come", [](HostileServer& s) { onePictureServedAs(s, {.way = Way::NeverAnswer}); }, 1, {}},
+    {"HTML as a picture", [](HostileServer& s) { onePictureServedAs(s, {.body = "<html>portal</html>"}); }, 1, {}},
+    {"truncated PNG",
+     [](HostileServer& s) {
+         const std::string png = pngOf(64, 64);
+         onePictureServedAs(s, {.body = png.substr(0, png.size() / 2)});
+     },
+     1, {}},
+    {"JPEG of broken Huffman tables",
+     [](HostileServer& s) { onePictureServedAs(s, {.body = std::string("\xff\xd8\xff\xc4\xff\xc4\x01\xff\xff", 9)}); }, 1, {}},
+    {"40000 x 40000 header",
+     [](HostileServer& s) {
+         // A real PNG's header rewritten to claim the size (its CRC no longer matches, as a
+         // hostile file's need not either).
+         std::string png = pngOf(4, 4);
+         png.replace(16, 8, std::string("\x00\x00\x9c\x40\x00\x00\x9c\x40", 8));
+         onePictureServedAs(s, {.body = png});
+     },
+     1, {}},
+    {"4096 x 4096 PNG", [](HostileServer& s) { onePictureServedAs(s, {.body = pngOf(4096, 4096)}); }, 1,
+     {"icon0.png", "exit0.png"}},
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileAnswersTest : public PromoFixture, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    // Runs frames, each as soon as a response is handed over or 2 ms after the last, until
+    // `done()` holds or `frames` have run; the number of frames run.
+    int runFrames(int frames, const std::function<bool()>& done) {
+        int run = 0;
+        runUntil([&] { return done() || run++ >= frames; }, std::chrono::seconds(30), std::chrono::milliseconds(2));
+        return run;
+    }
+};
+
+TEST_P(HostileAnswersTest, HomeComesInTimeAndOnlyBoundedSoundDataIsKept) {
+    const HostileCase& c = GetParam();
+    PromoConfig::setTimeouts(1, 1, 2);
+    StageManager::setListGame("");
+    std::optional<HostileServer> server;
+    RefusingPort refusing;
+    if (c.serve) c.serve(server.emplace());
+    PromoConfig::setPromoUrl(server ? server->baseUrl() : refusing.baseUrl());
+
+    // The loading screen runs its first frame as it starts.
+    driver().runScene(LoadingScene::scene());
+    const int budgetFrames = static_cast<int>(PromoConfig::kLoadingBudget * kFramesPerSecond);
+    const int frames = 1 + runFrames(budgetFrames + 30, [] { return runningScreen<MainScene>() != nullptr; });
+    ASSERT_NE(runningScreen<MainScene>(), nullptr);
+    EXPECT_LE(frames, budgetFrames + 1);
+
+    Context* context = Context::getInstance();
+    EXPECT_EQ(context->listAds.size(), c.records);
+    EXPECT_EQ(context->numberAds, static_cast<int>(c.records));
+    if (c.records > 0) {
+        // What is stored for the next start is the list as it was taken.
+        const nlohmann::json stored = nlohmann::json::parse(StageManager::getListGame());
+        EXPECT_EQ(stored["ads"].size(), c.records);
+    }
+
+    // The banner on the home screen fetches what is missing, a picture at a time.
+    runFrames(3 * kFramesPerSecond, [] { return false; });
+    EXPECT_EQ(storedImages(), c.stored);
+    for (const std::string& name : storedImages()) {
+        const std::string bytes = readFile(dataDir() + "/" + name);
+        EXPECT_TRUE(engine::decodeImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) << name;
+    }
+    for (const std::string& path : sandboxFiles())
+        EXPECT_TRUE(path == "data" || path.rfind("data/", 0) == 0) << "written outside the writable directory: " << path;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    EXPECT_FALSE(std::filesystem::exists(temp / kEscapeName));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sandbox()).parent_path() / kEscapeName));
+    // The settings store still works.
+    StageManager::setListGame("checked");
+    EXPECT_EQ(StageManager::getListGame(), "checked");
+
+    if (server) {
+        const std::vector<std::string> paths = server->requestedPaths();
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), kListPath), 1);
+        // A picture that failed is asked for again after a growing delay, not every frame.
+        EXPECT_LE(std::count(paths.begin(), paths.end(), "/img/icon0.png"), 4);
+    }
+    // The home screen's banner holds at most its box's pixels.
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    for (engine::Node* child : runningScreen<MainScene>()->getChildren()) {
+        auto* banner = dynamic_cast<LayerAds*>(child);
+        if (!banner) continue;
+        for (engine::Node* picture : banner->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(picture);
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_LE(sprite->getTexture()->getPixelsWide(), static_cast<int>(banner->getContentSize().width * scale));
+            EXPECT_LE(sprite->getTexture()->getPixelsHigh(), static_cast<int>(banner->getContentSize().height * scale));
+        }
+        EXPECT_EQ(banner->getIsReady(), !c.stored.empty());
+    }
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(dataDir() + "/icon0.png"), nullptr);
+    // A bounded number of log lines, not one a frame or one a record.
+    EXPECT_LE(driver().log().lines().size(), 80u);
+}
+
+std::string caseName(const ::testing::TestParamInfo<HostileCase>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HostileAnswersTest, ::testing::ValuesIn(kCases), caseName);
+
+}  // namespace
