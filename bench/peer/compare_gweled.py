@@ -2,6 +2,11 @@
 """The desktop program against Debian's gweled, each on a fresh Xvfb display, interleaved over
 several rounds: start-up, idle CPU, CPU while playing and peak memory, as medians with ratios.
 
+Home drawn: for the desktop program, the moment its line "desktop: home screen shown" arrives
+(the first frame of the home screen handed to the window); for gweled, whose welcome page is its
+first picture, the first picture. The first picture is the first capture of the window (xwd,
+polled) with more than eight colours: the loading screen's logo for the desktop program.
+
 Both programs run with ALSA's null device as the default sound device (gweled aborts without
 one), so the idle figures also show that no sound thread spins on a device that never blocks.
 """
@@ -183,18 +188,17 @@ def measure(peer, kind, base, prepared_data):
             extra = {"home": [], "level": ["--start-screen", "play"], "playing": ["--autoplay"]}[kind]
             run = peer.start(display, home, extra)
             viewable = run.wait_viewable()
+            drawn = run.wait_drawn()
             if kind == "home":
-                figures["viewable"] = viewable
+                figures["viewable"], figures["first picture"] = viewable, drawn
                 figures["home drawn"] = run.wait_mark()
-            else:
-                run.wait_drawn()
         else:
             home = fresh_home(base)
             run = peer.start(display, home)
             viewable = run.wait_viewable()
             drawn = run.wait_drawn()
             if kind == "home":
-                figures["viewable"], figures["home drawn"] = viewable, drawn
+                figures["viewable"], figures["first picture"], figures["home drawn"] = viewable, drawn, drawn
             else:
                 run.click(*GWELED_NORMAL)
         time.sleep(SETTLE_SECONDS)
@@ -234,6 +238,7 @@ def prepare_level_data(program, base):
 
 ROWS = [
     ("window viewable after exec (ms)", "viewable"),
+    ("first picture in the window after exec (ms)", "first picture"),
     ("home screen drawn after exec (ms)", "home drawn"),
     (f"CPU idle on the home screen (ticks of {1000 // TICKS_PER_SECOND} ms over {IDLE_SECONDS} s)", "cpu home"),
     ("CPU idle on a level at rest (ticks)", "cpu level"),

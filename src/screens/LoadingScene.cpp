@@ -86,8 +86,10 @@ bool LoadingScene::init() {
 
 void LoadingScene::loadAtlases() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+    // The big atlas first, while the least else is held: its decoded pixels and the renderer's
+    // copy of them are the peak of the process's memory.
     frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
 }
 
 void LoadingScene::loadAfterFirstFrame() {
