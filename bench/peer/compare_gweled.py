@@ -182,6 +182,7 @@ def fresh_home(base, prepared_data=None):
 def measure(peer, kind, base, prepared_data):
     display = Display()
     figures = {}
+    run = None
     try:
         if peer.name == "ours":
             home = fresh_home(base, prepared_data if kind == "level" else None)
@@ -207,9 +208,22 @@ def measure(peer, kind, base, prepared_data):
         else:
             figures[{"home": "cpu home", "level": "cpu level", "playing": "cpu playing"}[kind]] = run.idle_ticks()
         figures[{"home": "rss home", "level": "rss level", "playing": "rss playing"}[kind]] = run.stop()
+        run = None
     finally:
+        if run:
+            run.stop()
         display.close()
     return figures
+
+
+def measure_with_retries(peer, kind, base, prepared_data, attempts=3):
+    """A run that fails to come up (a program that dies at start, say) is tried again."""
+    for attempt in range(1, attempts + 1):
+        try:
+            return measure(peer, kind, base, prepared_data)
+        except RuntimeError as failure:
+            print(f"{peer.name} {kind}, attempt {attempt}: {failure}", file=sys.stderr)
+    raise RuntimeError(f"{peer.name} {kind} failed {attempts} times")
 
 
 def play_gweled(run):
@@ -267,7 +281,7 @@ def main():
             for kind in ("home", "level", "playing"):
                 order = [ours, gweled] if round_number % 2 == 0 else [gweled, ours]
                 for peer in order:
-                    for key, value in measure(peer, kind, base, prepared).items():
+                    for key, value in measure_with_retries(peer, kind, base, prepared).items():
                         results[peer.name].setdefault(key, []).append(value)
             print(f"round {round_number + 1} of {args.rounds} done", file=sys.stderr)
     finally:
