@@ -8,10 +8,25 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// `directory` as an absolute folder name ending in a separator.
+std::string absoluteFolder(const std::string& directory) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(directory.empty() ? fs::path(".") : fs::path(directory), error);
+    std::string folder = error ? directory : absolute.lexically_normal().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
     return &instance;
 }
+
+FileUtils::FileUtils() : writablePath_(absoluteFolder(".")) {}
 
 void FileUtils::setAssetRoot(const std::string& directory) {
     assetRoot_ = directory;
@@ -21,8 +36,7 @@ void FileUtils::setAssetRoot(const std::string& directory) {
 void FileUtils::setWritablePath(const std::string& directory) {
     std::error_code ignored;
     fs::create_directories(directory, ignored);
-    writablePath_ = directory;
-    if (writablePath_.empty() || writablePath_.back() != '/') writablePath_ += '/';
+    writablePath_ = absoluteFolder(directory);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

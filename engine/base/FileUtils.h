@@ -14,9 +14,11 @@ public:
     // Sets the folder that asset names are relative to.
     void setAssetRoot(const std::string& directory);
     const std::string& getAssetRoot() const { return assetRoot_; }
-    // Sets the writable directory (created when missing).
+    // Sets the writable directory (created when missing); a relative one is taken from the working
+    // folder now and kept absolute, so that the files in it are never read as asset names.
     void setWritablePath(const std::string& directory);
-    // The writable directory, always ending in a separator.
+    // The writable directory, absolute and always ending in a separator; the working folder at
+    // first use until one is set.
     const std::string& getWritablePath() const { return writablePath_; }
 
     // An absolute path stays as it is; any other name is looked up under the asset root.
@@ -29,8 +31,10 @@ public:
     std::string getStringFromFile(const std::string& path) const;
 
 private:
+    FileUtils();
+
     std::string assetRoot_;
-    std::string writablePath_ = "./";
+    std::string writablePath_;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -40,17 +42,18 @@ public:
     // A box of 0 x 0 keeps the full size.
     ImageBuilder(int maxWidth, int maxHeight) : maxWidth_(maxWidth), maxHeight_(maxHeight) {}
 
+    // The size a `width` x `height` picture comes out at.
+    std::pair<int, int> fittedSize(int width, int height) const {
+        if (maxWidth_ <= 0 || maxHeight_ <= 0 || (width <= maxWidth_ && height <= maxHeight_)) return {width, height};
+        const double scale = std::min(static_cast<double>(maxWidth_) / width, static_cast<double>(maxHeight_) / height);
+        return {std::clamp(static_cast<int>(width * scale + 0.5), 1, maxWidth_),
+                std::clamp(static_cast<int>(height * scale + 0.5), 1, maxHeight_)};
+    }
+
     void start(int width, int height) {
         width_ = width;
         height_ = height;
-        image_.width = width;
-        image_.height = height;
-        if (maxWidth_ > 0 && maxHeight_ > 0 && (width > maxWidth_ || height > maxHeight_)) {
-            const double scale =
-                std::min(static_cast<double>(maxWidth_) / width, static_cast<double>(maxHeight_) / height);
-            image_.width = std::clamp(static_cast<int>(width * scale + 0.5), 1, maxWidth_);
-            image_.height = std::clamp(static_cast<int>(height * scale + 0.5), 1, maxHeight_);
-        }
+        std::tie(image_.width, image_.height) = fittedSize(width, height);
         image_.pixels.assign(static_cast<size_t>(image_.width) * image_.height * kChannels, 0);
         if (!shrinking()) return;
         // The source columns and rows that start each output column and row.
@@ -138,7 +141,10 @@ void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
 // this frame between setjmp and the jumps.
 bool decodePng(DecodeScratch& scratch, ImageBuilder& builder, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &scratch, onPngError, onPngWarning);
-    if (!png) return false;
+    if (!png) {
+        error = "out of memory";
+        return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -221,6 +227,19 @@ bool decodeJpeg(DecodeScratch& scratch, ImageBuilder& builder, std::string& erro
         return false;
     }
     info.out_color_space = JCS_EXT_RGBA;
+    // A picture to be shrunk a lot is decoded at 1/2, 1/4 or 1/8 of its size by the decoder itself
+    // (every coefficient is still read, so a damaged file is still refused), as long as that stays
+    // at least as large as the box's picture.
+    const auto [fittedWidth, fittedHeight] = builder.fittedSize(static_cast<int>(info.image_width),
+                                                               static_cast<int>(info.image_height));
+    for (unsigned denominator : {8u, 4u, 2u}) {
+        if ((info.image_width + denominator - 1) / denominator >= static_cast<unsigned>(fittedWidth) &&
+            (info.image_height + denominator - 1) / denominator >= static_cast<unsigned>(fittedHeight)) {
+            info.scale_num = 1;
+            info.scale_denom = denominator;
+            break;
+        }
+    }
     jpeg_start_decompress(&info);
     builder.start(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     scratch.rows.resize(static_cast<size_t>(info.output_width) * kChannels);

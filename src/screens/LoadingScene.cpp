@@ -53,7 +53,6 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
-    startedAt = std::chrono::steady_clock::now();
     setKeyboardEnabled(true);
     Context::getInstance()->initContext();
 
@@ -104,6 +103,11 @@ void LoadingScene::loadAfterFirstFrame() {
         addChild(sign);
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
+}
+
+void LoadingScene::onEnter() {
+    engine::Layer::onEnter();
+    startedAt = std::chrono::steady_clock::now();
 }
 
 LoadingScene::~LoadingScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCommonAtlas); }

@@ -1,7 +1,7 @@
 // The first screen: shows the logo and a spinning sign while it loads the sprite atlases, fetches
 // the promotion list into the shared context and downloads the promotion images not yet stored,
 // a few at a time; then it replaces itself with the home screen, at the latest
-// PromoConfig::getLoadingBudget() seconds after it was set up, whatever the servers do.
+// PromoConfig::getLoadingBudget() seconds after it came on stage, whatever the servers do.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -38,6 +38,8 @@ public:
     bool init() override;
     // Loads the sprite atlases that every screen draws from (once; later calls do nothing).
     static void loadAtlases();
+    // Starts the budget's wall clock as the screen comes on stage.
+    void onEnter() override;
     // Drops the shared atlas's frames (the quit popup loads it again for itself).
     ~LoadingScene() override;
 
@@ -79,6 +81,6 @@ private:
     std::string listToStore;
     // Set once the home screen has been asked for.
     bool leaving = false;
-    // When set-up began: the budget is wall-clock time, also while frames are held up.
+    // When the screen came on stage: the budget is wall-clock time, also while frames are held up.
     std::chrono::steady_clock::time_point startedAt;
 };

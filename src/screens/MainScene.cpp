@@ -1,8 +1,9 @@
 #include "screens/MainScene.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/menus/Menu.h"
-#include "engine/menus/MenuItemImage.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
@@ -27,6 +28,8 @@ constexpr float kSideButtonOffset = 120;
 constexpr int kMenuZOrder = 1;
 constexpr int kBannerZOrder = 1;
 constexpr int kHomeKind = 0;
+const char* const kAlertTitle = "Zorvanta";
+const char* const kMissingPicturesMessage = "The game's pictures are missing or damaged. Please reinstall the game.";
 
 // A push button on the atlas frame `frame`; nullptr when the frame is missing.
 CustomMenuSprite* makeButton(const char* frame, const engine::MenuItem::Callback& callback) {
@@ -74,10 +77,17 @@ bool MainScene::init() {
     }
 
     CustomMenuSprite* play = makeButton("btn_play.png", [this](engine::Ref* sender) { playCallback(sender); });
+    if (!play) {
+        // Without the main atlas there is no way into the game: say so and end, rather than show a
+        // screen the player cannot leave.
+        engine::log("home screen: the main atlas is missing or damaged; the game ends");
+        engine::showMessageBox(kAlertTitle, kMissingPicturesMessage);
+        engine::Director::getInstance()->end();
+        return true;
+    }
     CustomMenuSprite* invite = makeButton("btn_face.png", [this](engine::Ref* sender) { fbCallback(sender); });
     CustomMenuSprite* store = makeButton("btn_store.png", [this](engine::Ref* sender) { storeCallback(sender); });
-    soundItem = engine::MenuItemImage::create("sound_on.png", "sound_off.png",
-                                              [this](engine::Ref* sender) { soundCallback(sender); });
+    soundItem = SoundMenuItem::create("sound_on.png", "sound_off.png", [this](engine::Ref* sender) { soundCallback(sender); });
     // Each row hangs from the bottom of the one above, as the pictures' sizes make it.
     const float playY = win.height - kTitleBelowTop - heightAt(title, kTitleScale);
     const float rowY = playY - heightAt(play, 1.5f) - kButtonRowGap;
@@ -85,10 +95,7 @@ bool MainScene::init() {
     hang(invite, win.width / 2 - kSideButtonOffset, rowY);
     hang(store, win.width / 2 + kSideButtonOffset, rowY);
     hang(soundItem, win.width / 2, rowY);
-    if (soundItem) {
-        if (StageManager::GetSoundPlay()) soundItem->unselected();
-        else soundItem->selected();
-    }
+    if (soundItem) soundItem->showSetting(StageManager::GetSoundPlay());
 
     // A missing button is no child of the menu: the menu adds no null child.
     engine::Menu* menu = engine::Menu::create(play, invite, store, soundItem);
@@ -143,10 +150,10 @@ void MainScene::soundCallback(engine::Ref*) {
     if (Context::getInstance()->isShowPopup) return;
     if (StageManager::GetSoundPlay()) {
         SoundManager::playEffect(kClick);
-        soundItem->selected();
+        soundItem->showSetting(false);
         StageManager::setSoundPlay(false);
     } else {
-        soundItem->unselected();
+        soundItem->showSetting(true);
         StageManager::setSoundPlay(true);
     }
 }

@@ -3,10 +3,10 @@
 // the quit popup.
 #pragma once
 #include "engine/scene/Layer.h"
+#include "ui/SoundMenuItem.h"
 
 namespace engine {
 class Event;
-class MenuItemImage;
 class Ref;
 class Scene;
 }  // namespace engine
@@ -32,8 +32,8 @@ public:
     void soundCallback(engine::Ref* sender);
 
     // The sound button; its normal picture shows sound on, its selected picture sound off.
-    engine::MenuItemImage* getSoundItem() const { return soundItem; }
+    SoundMenuItem* getSoundItem() const { return soundItem; }
 
 private:
-    engine::MenuItemImage* soundItem = nullptr;
+    SoundMenuItem* soundItem = nullptr;
 };

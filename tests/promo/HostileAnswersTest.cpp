@@ -23,8 +23,6 @@
 
 namespace {
 
-using Way = HostileServer::Way;
-
 const char* const kListPath = "/Ads2/index.php";
 constexpr int kFramesPerSecond = 60;
 // A file name that must never appear anywhere but in the writable directory.
@@ -59,7 +57,7 @@ std::string recordList(const std::string& base, int count) {
 
 // One record whose two pictures are served as `picture`.
 void onePictureServedAs(HostileServer& server, const HostileServer::Answer& picture) {
-    server.answer(kListPath, {.body = recordList(server.baseUrl(), 1)});
+    server.answer(kListPath, HostileServer::whole(recordList(server.baseUrl(), 1)));
     server.answer("/img/icon0.png", picture);
     server.answer("/img/exit0.png", picture);
 }
@@ -76,10 +74,10 @@ void hostileNames(HostileServer& server) {
     };
     nlohmann::json ads = nlohmann::json::array();
     for (const std::string& url : urls) ads.push_back({{"iconImageUrl", url}, {"exitImageUrl", url}});
-    server.answer(kListPath, {.body = nlohmann::json{{"ads", ads}}.dump()});
+    server.answer(kListPath, HostileServer::whole(nlohmann::json{{"ads", ads}}.dump()));
     const std::string png = pngOf(8, 8);
     for (const std::string& url : urls)
-        if (url.rfind(base, 0) == 0) server.answer(url.substr(base.size()), {.body = png});
+        if (url.rfind(base, 0) == 0) server.answer(url.substr(base.size()), HostileServer::whole(png));
 }
 
 struct HostileCase {
@@ -93,59 +91,59 @@ struct HostileCase {
 
 const HostileCase kCases[] = {
     {"refused", nullptr, 0, {}},
-    {"never answers", [](HostileServer& s) { listAnswered(s, {.way = Way::NeverAnswer}); }, 0, {}},
-    {"drip", [](HostileServer& s) { listAnswered(s, {.way = Way::Drip, .dripMilliseconds = 100}); }, 0, {}},
-    {"404", [](HostileServer& s) { listAnswered(s, {.status = 404, .body = recordList(s.baseUrl(), 1)}); }, 0, {}},
-    {"500", [](HostileServer& s) { listAnswered(s, {.status = 500, .body = recordList(s.baseUrl(), 1)}); }, 0, {}},
+    {"never answers", [](HostileServer& s) { listAnswered(s, HostileServer::neverAnswer()); }, 0, {}},
+    {"drip", [](HostileServer& s) { listAnswered(s, HostileServer::drip(100)); }, 0, {}},
+    {"404", [](HostileServer& s) { listAnswered(s, HostileServer::whole(recordList(s.baseUrl(), 1), 404)); }, 0, {}},
+    {"500", [](HostileServer& s) { listAnswered(s, HostileServer::whole(recordList(s.baseUrl(), 1), 500)); }, 0, {}},
     {"redirect",
      [](HostileServer& s) {
-         listAnswered(s, {.way = Way::Redirect, .location = "/moved"});
-         s.answer("/moved", {.body = recordList(s.baseUrl(), 1)});
+         listAnswered(s, HostileServer::redirect("/moved"));
+         s.answer("/moved", HostileServer::whole(recordList(s.baseUrl(), 1)));
      },
      0, {}},
-    {"not JSON", [](HostileServer& s) { listAnswered(s, {.body = "<html><body>Sign in to the network</body></html>"}); }, 0, {}},
-    {"empty", [](HostileServer& s) { listAnswered(s, {.body = ""}); }, 0, {}},
+    {"not JSON", [](HostileServer& s) { listAnswered(s, HostileServer::whole("<html><body>Sign in to the network</body></html>")); }, 0, {}},
+    {"empty", [](HostileServer& s) { listAnswered(s, HostileServer::whole("")); }, 0, {}},
     {"100 MB with a length",
-     [](HostileServer& s) { listAnswered(s, {.way = Way::Padded, .body = recordList(s.baseUrl(), 1), .size = 100u << 20}); }, 0,
+     [](HostileServer& s) { listAnswered(s, HostileServer::padded(recordList(s.baseUrl(), 1), 100u << 20, false)); }, 0,
      {}},
     {"100 MB without a length",
      [](HostileServer& s) {
-         listAnswered(s, {.way = Way::PaddedChunked, .body = recordList(s.baseUrl(), 1), .size = 100u << 20});
+         listAnswered(s, HostileServer::padded(recordList(s.baseUrl(), 1), 100u << 20, true));
      },
      0, {}},
-    {"deep nesting", [](HostileServer& s) { listAnswered(s, {.body = std::string(200000, '[') + std::string(200000, ']')}); }, 0,
+    {"deep nesting", [](HostileServer& s) { listAnswered(s, HostileServer::whole(std::string(200000, '[') + std::string(200000, ']'))); }, 0,
      {}},
-    {"10,000 records", [](HostileServer& s) { listAnswered(s, {.body = recordList(s.baseUrl(), 10000)}); },
+    {"10,000 records", [](HostileServer& s) { listAnswered(s, HostileServer::whole(recordList(s.baseUrl(), 10000))); },
      LoadingScene::kMaxRecords, {}},
     {"1.4 M empty records",
      [](HostileServer& s) {
          std::string list = "{\"ads\": [";
          for (int i = 0; i < 1390000; ++i) list += "{},";
          list.back() = ']';
-         listAnswered(s, {.body = list + "}"});
+         listAnswered(s, HostileServer::whole(list + "}"));
      },
      LoadingScene::kMaxRecords, {}},
     {"hostile names", hostileNames, 9, {}},
-    {"pictures that never come", [](HostileServer& s) { onePictureServedAs(s, {.way = Way::NeverAnswer}); }, 1, {}},
-    {"HTML as a picture", [](HostileServer& s) { onePictureServedAs(s, {.body = "<html>portal</html>"}); }, 1, {}},
+    {"pictures that never come", [](HostileServer& s) { onePictureServedAs(s, HostileServer::neverAnswer()); }, 1, {}},
+    {"HTML as a picture", [](HostileServer& s) { onePictureServedAs(s, HostileServer::whole("<html>portal</html>")); }, 1, {}},
     {"truncated PNG",
      [](HostileServer& s) {
          const std::string png = pngOf(64, 64);
-         onePictureServedAs(s, {.body = png.substr(0, png.size() / 2)});
+         onePictureServedAs(s, HostileServer::whole(png.substr(0, png.size() / 2)));
      },
      1, {}},
     {"JPEG of broken Huffman tables",
-     [](HostileServer& s) { onePictureServedAs(s, {.body = std::string("\xff\xd8\xff\xc4\xff\xc4\x01\xff\xff", 9)}); }, 1, {}},
+     [](HostileServer& s) { onePictureServedAs(s, HostileServer::whole(std::string("\xff\xd8\xff\xc4\xff\xc4\x01\xff\xff", 9))); }, 1, {}},
     {"40000 x 40000 header",
      [](HostileServer& s) {
          // A real PNG's header rewritten to claim the size (its CRC no longer matches, as a
          // hostile file's need not either).
          std::string png = pngOf(4, 4);
          png.replace(16, 8, std::string("\x00\x00\x9c\x40\x00\x00\x9c\x40", 8));
-         onePictureServedAs(s, {.body = png});
+         onePictureServedAs(s, HostileServer::whole(png));
      },
      1, {}},
-    {"4096 x 4096 PNG", [](HostileServer& s) { onePictureServedAs(s, {.body = pngOf(4096, 4096)}); }, 1,
+    {"4096 x 4096 PNG", [](HostileServer& s) { onePictureServedAs(s, HostileServer::whole(pngOf(4096, 4096))); }, 1,
      {"icon0.png", "exit0.png"}},
 };
 
@@ -153,11 +151,11 @@ void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileAnswersTest : public PromoFixture, public ::testing::WithParamInterface<HostileCase> {
 protected:
-    // Runs frames, each as soon as a response is handed over or 2 ms after the last, until
+    // Runs frames, each as soon as a response is handed over or 3 ms after the last, until
     // `done()` holds or `frames` have run; the number of frames run.
     int runFrames(int frames, const std::function<bool()>& done) {
         int run = 0;
-        runUntil([&] { return done() || run++ >= frames; }, std::chrono::seconds(30), std::chrono::milliseconds(2));
+        runUntil([&] { return done() || run++ >= frames; }, std::chrono::seconds(30), std::chrono::milliseconds(3));
         return run;
     }
 };

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "PromoFixture.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 #include "promo/ImageFileName.h"
 #include "promo/ImageFileWriter.h"
 
@@ -92,6 +95,53 @@ TEST_F(ImageFileWriterTest, ARenameThatFailsRemovesTheTemporaryFile) {
     EXPECT_FALSE(ImageFileWriter::write(dataDir() + "/taken.png", {'x'}));
     EXPECT_EQ(storedImages(), std::set<std::string>{"taken.png"});
     EXPECT_TRUE(std::filesystem::is_directory(dataDir() + "/taken.png/inside"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageFileWriterTest, ADownloadIsStoredOnlyWhenItIsAWholePicture) {
+    const std::string png = assetBytes("x.png"), jpeg = assetBytes("bg_play.jpg");
+    struct Case {
+        const char* name;
+        bool succeed;
+        std::string body;
+        bool stored;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"PNG", true, png, true, nullptr},
+        {"JPEG", true, jpeg, true, nullptr},
+        {"failed download", false, png, false, "No Response"},
+        {"HTML", true, "<html><body>Sign in</body></html>", false, "promotion image not stored: icon.png: not a PNG or JPEG picture"},
+        {"empty", true, "", false, "promotion image not stored: icon.png: not a PNG or JPEG picture"},
+        {"truncated PNG", true, png.substr(0, png.size() / 2), false, nullptr},
+        {"truncated JPEG", true, jpeg.substr(0, jpeg.size() / 2), false, nullptr},
+        {"JPEG of broken Huffman tables", true, std::string("\xff\xd8\xff\xc4\xff\xc4\x01\xff\xff", 9), false, nullptr},
+    };
+    const std::string path = dataDir() + "/icon.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        driver().log().clear();
+        auto* request = new engine::network::HttpRequest();
+        request->setTag(path);
+        auto* response = new engine::network::HttpResponse(request, c.succeed, c.succeed ? 200 : 0,
+                                                           std::vector<char>(c.body.begin(), c.body.end()), "");
+        request->release();
+        EXPECT_EQ(ImageFileWriter::storeDownload(response), c.stored);
+        response->release();
+        EXPECT_EQ(isStored("icon.png"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(readFile(path), c.body);
+        }
+        EXPECT_EQ(driver().log().lines().size(), c.stored ? 0u : 1u);
+        if (c.logged) {
+            EXPECT_EQ(driver().log().count(c.logged), 1);
+        }
+        EXPECT_EQ(storedImages(), c.stored ? std::set<std::string>{"icon.png"} : std::set<std::string>{});
+    }
 }
 
 }  // namespace

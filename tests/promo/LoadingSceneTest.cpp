@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -217,14 +218,33 @@ TEST_F(LoadingSceneTest, StoredImagesAreNotFetchedAgainAndOneImageForBothKindsIs
     EXPECT_TRUE(isStored("both.png"));
 }
 
+// A data folder given relative to the working folder (as "--data-dir data" does) still finds the
+// images stored in it: they are not fetched again and the banner shows them.
+TEST_F(LoadingSceneTest, WithARelativeDataFolderStoredImagesAreFoundAndNotFetchedAgain) {
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(sandbox());
+    engine::SettingsStore::destroyInstance();
+    engine::FileUtils::getInstance()->setWritablePath("data");
+    storeImage("icon1.png");
+    storeImage("exit1.png");
+    PromoServerProcess server(serving(nlohmann::json{{"ads", nlohmann::json::array({element(1)})}}.dump(), serverImages()));
+    startLoading(server.baseUrl());
+    const bool home = reachHome();
+    std::filesystem::current_path(workingFolder);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(serverPaths(server), std::vector<std::string>{"/Ads2/index.php"});
+    EXPECT_EQ(recordIds(), std::vector<int>{1});
+}
+
 TEST_F(LoadingSceneTest, AFailedDownloadIsLoggedAndTheSequenceGoesOnToTheHomeScreen) {
     serveImage("icon0.png");
     PromoServerProcess server(serving(listOf(1), serverImages()));
     startLoading(server.baseUrl());
     ASSERT_TRUE(reachHome());
-    // exit0.png is missing on the server (404): logged, nothing stored.
-    EXPECT_EQ(serverPaths(server), (std::vector<std::string>{"/Ads2/index.php", "/images/exit0.png",
-                                                             "/images/icon0.png"}));
+    // exit0.png is missing on the server (404): logged, nothing stored. Both go out at once.
+    std::vector<std::string> paths = serverPaths(server);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Ads2/index.php", "/images/exit0.png", "/images/icon0.png"}));
     EXPECT_EQ(driver().log().count("No Response"), 1);
     EXPECT_EQ(storedImages(), std::set<std::string>{"icon0.png"});
     EXPECT_EQ(recordIds(), (std::vector<int>{0}));
@@ -303,12 +323,12 @@ TEST_F(LoadingSceneTest, TheStoredListIsTheFallbackOfAFailedFetchAndIsTriedOnce)
     const std::string storedGood = nlohmann::json{{"ads", {element(5), element(6)}}}.dump();
     const std::string badElement = nlohmann::json{{"ads", {{{"iconImageUrl", 3}}}}}.dump();
     const FallbackCase cases[] = {
-        {"offline with a stored list", storedGood, "", {5, 6}, 0},
+        {"offline with a stored list", storedGood, "", {5, 6}, 0, std::nullopt},
         // The server withdrew its promotions: its empty list replaces the stored one.
         {"zero ads from the server", storedGood, listOf(0), {}, 0, listOf(0)},
-        {"a stored text that is not JSON", "not json", "", {}, 0},
-        {"a stored list with zero ads", listOf(0), listOf(0), {}, 0},
-        {"a bad element both times", badElement, badElement, {}, 2},
+        {"a stored text that is not JSON", "not json", "", {}, 0, std::nullopt},
+        {"a stored list with zero ads", listOf(0), listOf(0), {}, 0, std::nullopt},
+        {"a bad element both times", badElement, badElement, {}, 2, std::nullopt},
     };
     for (const FallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,14 +397,14 @@ TEST_F(LoadingSceneTest, HostileImageNamesAreNeverFetchedNorWritten) {
 
 TEST_F(LoadingSceneTest, TheBudgetIsWallClockTimeAlsoWhileFramesAreHeldUp) {
     HostileServer server;
-    server.answer(LoadingScene::kListPath, {.way = HostileServer::Way::NeverAnswer});
-    PromoConfig::setLoadingBudget(0.5f);
+    server.answer(LoadingScene::kListPath, HostileServer::neverAnswer());
+    PromoConfig::setLoadingBudget(1);
     startLoading(server.baseUrl());
     driver().advanceFrames(1);
     ASSERT_NE(runningScreen<LoadingScene>(), nullptr);
     // Frames held up (a long decode) advance the frame clock by 1/30 s at most; the wall clock
     // still ends the wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     driver().advanceFrames(1);
     EXPECT_NE(runningScreen<MainScene>(), nullptr);
 }

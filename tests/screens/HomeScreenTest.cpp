@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,6 +164,56 @@ TEST_F(HomeScreenTest, TheSoundButtonShowsAndSwitchesTheSetting) {
     }
 }
 
+// The menu unselects the button at the end of every press, also of one that switches nothing: the
+// picture must still show the setting afterwards.
+TEST_F(HomeScreenTest, TheSoundButtonsPictureAlwaysShowsTheSetting) {
+    enum class Press { TapWithThePopupOpen, SlideOff, Cancel, HoldWhileAnotherFingerTaps };
+    const struct {
+        const char* name;
+        bool on;
+        Press press;
+    } cases[] = {
+        {"sound off, tapped with the quit popup open", false, Press::TapWithThePopupOpen},
+        {"sound off, pressed and slid off", false, Press::SlideOff},
+        {"sound off, pressed and cancelled", false, Press::Cancel},
+        {"sound on, pressed and slid off", true, Press::SlideOff},
+        {"sound off, held while a second finger taps it", false, Press::HoldWhileAnotherFingerTaps},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageManager::setSoundPlay(c.on);
+        MainScene* home = showHome();
+        engine::MenuItemImage* sound = home->getSoundItem();
+        const engine::Size size = sound->getContentSize();
+        const engine::Vec2 centre = sound->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        switch (c.press) {
+            case Press::TapWithThePopupOpen:
+                driver().pressBack();
+                driver().tap(centre);
+                driver().pressBack();
+                break;
+            case Press::SlideOff:
+                driver().touchDown(centre);
+                driver().touchMove({10, 10});
+                driver().touchUp({10, 10});
+                break;
+            case Press::Cancel:
+                driver().touchDown(centre);
+                driver().touchCancel(centre);
+                break;
+            case Press::HoldWhileAnotherFingerTaps:
+                driver().touchDown(centre, 0);
+                driver().tap(centre, 1);
+                driver().touchMove({10, 10}, 0);
+                driver().touchUp({10, 10}, 0);
+                break;
+        }
+        EXPECT_EQ(StageManager::GetSoundPlay(), c.on) << "nothing switched";
+        EXPECT_EQ(sound->getNormalImage()->isVisible(), c.on) << "the on picture shows exactly while sound is on";
+        EXPECT_EQ(sound->getSelectedImage()->isVisible(), !c.on) << "the off picture shows exactly while sound is off";
+    }
+}
+
 TEST_F(HomeScreenTest, WithSoundOffTheButtonsMakeNoSound) {
     StageManager::setSoundPlay(false);
     for (Button button : {kInvite, kStore, kPlay}) {
@@ -291,36 +342,31 @@ TEST_F(HomeScreenTest, AMissingPictureLeavesOnlyThatPartOut) {
     const struct {
         const char* name;
         std::set<std::string> missingFiles;
-        bool dropMainAtlas;
         size_t homeChildren, homeButtons, popupChildren, popupButtons;
     } cases[] = {
         // Home: background, title, menu, banner. Popup: panel, menu, banner.
-        {"no background", {"bg_home.jpg"}, false, 3, 4, 3, 3},
-        {"no title", {"title_tesk.png"}, false, 3, 4, 3, 3},
-        {"no main atlas", {}, true, 4, 0, 3, 3},
-        {"no shared atlas", {"drennic_common_p.plist", "drennic_common_p.pvr.ccz"}, false, 4, 4, 2, 0},
+        {"no background", {"bg_home.jpg"}, 3, 4, 3, 3},
+        {"no title", {"title_tesk.png"}, 3, 4, 3, 3},
+        {"no shared atlas", {"drennic_common_p.plist", "drennic_common_p.pvr.ccz"}, 4, 4, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Context::getInstance()->initContext();
         useAssetsWithout(c.missingFiles);
-        if (c.dropMainAtlas) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("vessimo.plist");
         MainScene* home = showHome(1);
         ASSERT_NE(home, nullptr);
         EXPECT_EQ(home->getChildrenCount(), c.homeChildren);
         ASSERT_NE(menuOf(home), nullptr);
         EXPECT_EQ(menuOf(home)->getChildrenCount(), c.homeButtons);
         EXPECT_NE(bannerOf(home), nullptr);
-        if (c.homeButtons > 0) {
-            // Without a title, the play button hangs from where the title would start.
-            if (c.missingFiles.count("title_tesk.png")) {
-                EXPECT_EQ(item(home, kPlay)->getPosition(), engine::Vec2(240, 720));
-            }
-            const size_t before = hostMethods().size();
-            tapNode(item(home, kInvite));
-            ASSERT_EQ(hostMethods().size(), before + 1);
-            EXPECT_EQ(hostMethods().back(), "inviteFB");
+        // Without a title, the play button hangs from where the title would start.
+        if (c.missingFiles.count("title_tesk.png")) {
+            EXPECT_EQ(item(home, kPlay)->getPosition(), engine::Vec2(240, 720));
         }
+        const size_t before = hostMethods().size();
+        tapNode(item(home, kInvite));
+        ASSERT_EQ(hostMethods().size(), before + 1);
+        EXPECT_EQ(hostMethods().back(), "inviteFB");
 
         driver().pressBack();
         QuitScene* popup = QuitScene::instance;
@@ -333,9 +379,29 @@ TEST_F(HomeScreenTest, AMissingPictureLeavesOnlyThatPartOut) {
         driver().pressBack();
         EXPECT_EQ(QuitScene::instance, nullptr);
         EXPECT_FALSE(Context::getInstance()->isShowPopup);
-        if (c.dropMainAtlas) {
-            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
+    }
+}
+
+// Without the main atlas (missing, or damaged so that it does not load) the home screen would
+// have no button to leave by: it shows the alert box and ends the game.
+TEST_F(HomeScreenTest, WithoutTheMainAtlasTheAlertBoxShowsAndTheGameEnds) {
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("vessimo.plist");
+        if (damaged) {
+            useAssetsWithout({"vessimo.pvr.ccz"});
+            std::ofstream(engine::FileUtils::getInstance()->getAssetRoot() + "/vessimo.pvr.ccz") << "not an atlas";
+            EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"));
         }
+        const size_t alertsBefore = driver().alerts().size();
+        driver().log().clear();
+        showHome();
+        ASSERT_EQ(driver().alerts().size(), alertsBefore + 1);
+        EXPECT_EQ(driver().alerts().back().title, "Zorvanta");
+        EXPECT_EQ(driver().alerts().back().message, "The game's pictures are missing or damaged. Please reinstall the game.");
+        EXPECT_TRUE(engine::Director::getInstance()->isEndRequested());
+        EXPECT_TRUE(driver().log().contains("home screen: the main atlas is missing or damaged"));
+        EXPECT_TRUE(hostMethods().empty());
     }
 }
 

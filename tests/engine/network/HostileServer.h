@@ -25,6 +25,19 @@ public:
         std::string location;
     };
 
+    // `body` at once with `status`.
+    static Answer whole(std::string body, int status = 200) { return {Way::Whole, status, std::move(body), 0, 0, {}}; }
+    // No answer at all.
+    static Answer neverAnswer() { return {Way::NeverAnswer, 200, {}, 0, 0, {}}; }
+    // A space every `milliseconds`, never ending.
+    static Answer drip(int milliseconds) { return {Way::Drip, 200, {}, 0, milliseconds, {}}; }
+    // `body` padded with spaces to `size` bytes, with its length announced or chunked.
+    static Answer padded(std::string body, size_t size, bool chunked) {
+        return {chunked ? Way::PaddedChunked : Way::Padded, 200, std::move(body), size, 0, {}};
+    }
+    // A redirect to `location`.
+    static Answer redirect(std::string location) { return {Way::Redirect, 302, {}, 0, 0, std::move(location)}; }
+
     // Starts listening on a free port of 127.0.0.1.
     HostileServer();
     // Stops: answers still running end at once.

@@ -253,7 +253,7 @@ TEST_F(HttpClientTest, AStalledTransferFailsAfterTheReadTimeOutInForceWhenItWasS
 
 TEST_F(HttpClientTest, ADrippingServerIsCutOffByTheTransferOrTheSpeedLimit) {
     HostileServer server;
-    server.answer("/drip", {.way = HostileServer::Way::Drip, .dripMilliseconds = 100});
+    server.answer("/drip", HostileServer::drip(100));
     struct Case {
         const char* name;
         int readTimeout, transferTimeout;
@@ -274,8 +274,8 @@ TEST_F(HttpClientTest, ADrippingServerIsCutOffByTheTransferOrTheSpeedLimit) {
 
 TEST_F(HttpClientTest, ARedirectIsNotFollowed) {
     HostileServer server;
-    server.answer("/moved", {.way = HostileServer::Way::Redirect, .location = "/target"});
-    server.answer("/target", {.body = "followed"});
+    server.answer("/moved", HostileServer::redirect("/target"));
+    server.answer("/target", HostileServer::whole("followed"));
     const HttpOutcome outcome = get(server.baseUrl() + "/moved");
     EXPECT_FALSE(outcome.succeed);
     EXPECT_EQ(outcome.code, 302);

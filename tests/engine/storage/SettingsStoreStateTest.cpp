@@ -1,6 +1,9 @@
 // What the game reads from a store in each state it can find on disk, and what is left on disk after.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,29 @@ Holder replaceBy(const std::string& path, const char* schema) {
     return alter(path, schema);
 }
 
+// Another process holds the store in exclusive locking mode until the case is over, when it is killed.
+Holder lockedByAnotherProcess(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return nullptr;
+    pid_t child = ::fork();
+    if (child == 0) {
+        Holder db = connect(path);
+        char locked = run(db.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;") ? 1 : 0;
+        if (::write(ready[1], &locked, 1) != 1) _exit(2);
+        ::pause();
+        _exit(0);
+    }
+    char locked = 0;
+    EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+    EXPECT_EQ(locked, 1) << "the other process could not lock the store";
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return Holder(static_cast<sqlite3*>(nullptr), [child](sqlite3*) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+}
+
 enum class OnDisk {
     Written,   // the store took the run's write
     Untouched, // the file is byte for byte what it was
@@ -91,6 +117,8 @@ const StoreState kStates[] = {
          return other;
      },
      Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    // As reported from a phone: another process holds the healthy store at start-up.
+    {"LockedByAnotherProcess", lockedByAnotherProcess, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
     // Another program is in the middle of a write: reading works, writing does not.
     {"LockedForWriting",
      [](const std::string& path) {

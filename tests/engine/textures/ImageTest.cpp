@@ -250,12 +250,28 @@ TEST(Image, DecodingToFitGivesWhatShrinkingTheWholePictureGives) {
             EXPECT_EQ(fitted->pixels, expected.pixels);
         }
     }
-    const std::vector<uint8_t> jpeg = test::writeJpeg(64, 48, 3, samples(64, 48, 3));
-    std::string error;
-    auto fitted = decodeImageToFit(jpeg, 16, 16, error);
-    ASSERT_TRUE(fitted) << error;
-    EXPECT_EQ(fitted->width, 16);
-    EXPECT_EQ(fitted->height, 12);
+}
+
+TEST(Image, AJpegDecodedToFitIsCloseToTheWholePictureShrunk) {
+    // A smooth picture: the decoder's own scaling and the box average then agree closely.
+    const int width = 256, height = 192;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgb.insert(rgb.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(128 + x / 4)});
+    const std::vector<uint8_t> jpeg = test::writeJpeg(width, height, 3, rgb);
+    for (const auto& [maxWidth, maxHeight] : {std::pair{32, 32}, std::pair{100, 100}, std::pair{200, 150}}) {
+        std::string error;
+        auto fitted = decodeImageToFit(jpeg, maxWidth, maxHeight, error);
+        ASSERT_TRUE(fitted) << error;
+        const Image expected = shrinkToFit(*decodeImage(jpeg), maxWidth, maxHeight);
+        ASSERT_EQ(fitted->width, expected.width) << maxWidth;
+        ASSERT_EQ(fitted->height, expected.height) << maxWidth;
+        int worst = 0;
+        for (size_t i = 0; i < expected.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(fitted->pixels[i] - expected.pixels[i]));
+        EXPECT_LE(worst, 6) << maxWidth << " x " << maxHeight;
+    }
 }
 
 TEST(Image, AWholePictureIsToldFromADamagedOne) {
