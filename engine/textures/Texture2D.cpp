@@ -28,7 +28,7 @@ Texture2D* Texture2D::createWithImage(Image image, Reload reload) {
 }
 
 const Image& Texture2D::getImage() const {
-    if (image_.pixels.empty() && reload_) {
+    if (image_.empty() && reload_) {
         std::optional<Image> again = reload_();
         if (again && again->width == width_ && again->height == height_) image_ = std::move(*again);
     }
@@ -36,7 +36,8 @@ const Image& Texture2D::getImage() const {
 }
 
 void Texture2D::releasePixels() const {
-    if (reload_) std::vector<uint8_t>().swap(image_.pixels);
+    // Moving an empty picture in frees the pixels' memory, not only their size.
+    if (reload_) image_ = Image{};
 }
 
 void Texture2D::setCreateListener(std::function<void(const Texture2D&)> listener) {

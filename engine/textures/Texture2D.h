@@ -23,7 +23,7 @@ public:
     int getPixelsWide() const { return width_; }
     // Height of the picture in pixels.
     int getPixelsHigh() const { return height_; }
-    // The pixels, top row first; decoded again if they were released (empty if that fails).
+    // The pixels, top row first; decoded again if they were released (an empty picture if that fails).
     const Image& getImage() const;
     // True when every pixel of the picture is fully opaque.
     bool isOpaque() const { return opaque_; }
@@ -31,7 +31,7 @@ public:
     // it holds a copy of its own. Size, opacity and id stay.
     void releasePixels() const;
     // True while the engine holds the pixels.
-    bool hasPixels() const { return !image_.pixels.empty(); }
+    bool hasPixels() const { return !image_.empty(); }
     // A number unique to this texture among all textures of the process, never reused.
     uint64_t getId() const { return id_; }
     // Sets the function called with every texture once it is made (a renderer may take its copy

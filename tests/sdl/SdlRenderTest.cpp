@@ -280,6 +280,12 @@ TEST_F(SdlFixture, TheEngineFreesThePixelsItCanDecodeAgainOnceTheRendererHoldsTh
     frame = drawAndRead({quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, fromFile.get())});
     EXPECT_TRUE(near(pixelAt(frame, 400, 400), kGreen));
     EXPECT_EQ(backend().textureUploads(), 2u) << "the renderer's copy is not made again";
+
+    RefPtr<Texture2D> gone = Texture2D::createWithImage(picture, [] { return std::optional<Image>(); });
+    EXPECT_FALSE(gone->hasPixels());
+    EXPECT_TRUE(gone->getImage().empty()) << "a file gone since gives an empty picture, not a sized one";
+    EXPECT_TRUE(gone->getImage().pixels.empty());
+    EXPECT_EQ(gone->getPixelsWide(), 8);
 }
 
 TEST_F(SdlFixture, FramesAreReadBackOnlyOnceDrawnAndOnlyWhenAsked) {
