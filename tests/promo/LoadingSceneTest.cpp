@@ -401,7 +401,10 @@ TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresT
     startLoading(server.baseUrl());
     auto* loading = runningScreen<LoadingScene>();
     ASSERT_NE(loading, nullptr);
-    ASSERT_EQ(loading->getChildrenCount(), 2u);
+    EXPECT_EQ(loading->getChildrenCount(), 1u) << "the first frame shows the logo alone";
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
+    driver().advanceFrames(1);
+    ASSERT_EQ(loading->getChildrenCount(), 2u) << "the frame after it has the sign from the atlas";
     engine::Node* sign = loading->getChildren()[1];
     EXPECT_EQ(sign->getPosition(), engine::Vec2(240, 500));
     const float before = sign->getRotation();
