@@ -4,9 +4,11 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "play/PlayLayer.h"
 #include "screens/LevelLayer.h"
 #include "screens/LevelMenuLayer.h"
+#include "screens/LoadingScene.h"
 #include "settings/StageManager.h"
 
 namespace {
@@ -42,7 +44,12 @@ bool DesktopApp::applicationDidFinishLaunching() {
             });
     }
     if (!GameApp::applicationDidFinishLaunching()) return false;
-    // The loading screen has loaded the atlases by now; its scene goes at the first frame.
-    if (engine::Scene* scene = startSceneNamed(startScreen_)) engine::Director::getInstance()->replaceScene(scene);
+    if (normalStart || startScreen_ == "loading") return true;
+    // Put up at the first frame, once the window is open: the atlases it needs are decoded then,
+    // so that its pictures go to the renderer as they are made.
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([screen = startScreen_] {
+        LoadingScene::loadAtlases();
+        if (engine::Scene* scene = startSceneNamed(screen)) engine::Director::getInstance()->replaceScene(scene);
+    });
     return true;
 }

@@ -1,7 +1,10 @@
 #include "app/desktop/DesktopBackend.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/sdl/SdlBackend.h"
+#include "screens/MainScene.h"
 
 DesktopBackend::DesktopBackend(engine::SdlBackend& sdl, bool autoplay) : sdl_(sdl) {
     if (autoplay) autoplayer_.emplace();
@@ -33,7 +36,17 @@ void DesktopBackend::waitForNextFrame(double frameStart, double interval) {
         sdl_.waitForNextFrame(frameStart, interval);
 }
 
-void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) { sdl_.drawFrame(commands); }
+void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) {
+    sdl_.drawFrame(commands);
+    if (homeShown_) return;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty() || !dynamic_cast<MainScene*>(scene->getChildren().front())) return;
+    // A mark for start-up measurements: the moment the home screen first reaches the window.
+    homeShown_ = true;
+    engine::log("desktop: home screen shown");
+}
+
+void DesktopBackend::setContentScale(float pixelsPerUnit) { sdl_.setContentScale(pixelsPerUnit); }
 
 void DesktopBackend::releaseTexture(const engine::Texture2D& texture) { sdl_.releaseTexture(texture); }
 

@@ -29,8 +29,10 @@ public:
     double now() override;
     // Offscreen, steps the clock by `interval` at once; otherwise waits as the SDL backend does.
     void waitForNextFrame(double frameStart, double interval) override;
-    // The SDL backend's.
+    // The SDL backend's; logs "desktop: home screen shown" when the home screen is first drawn.
     void drawFrame(std::span<const engine::DrawCommand> commands) override;
+    // The SDL backend's.
+    void setContentScale(float pixelsPerUnit) override;
     // The SDL backend's.
     void releaseTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
@@ -45,4 +47,5 @@ private:
     double clock_ = 0;
     std::optional<Autoplayer> autoplayer_;
     std::deque<engine::InputEvent> gesture_;
+    bool homeShown_ = false;
 };

@@ -9,7 +9,7 @@ void DesktopOptions::addTo(CommandLine& commandLine) {
     CommandLine::text(app, "--screenshot", screenshotPath, "PATH", "write a PNG of the last frame to PATH (default: none)");
     CommandLine::text(app, "--data-dir", dataDir, "DIR",
                       "keep the settings and downloaded pictures in DIR (default: the per-user folder SDL proposes)");
-    CommandLine::text(app, "--assets", assetDir, "DIR", "read the game's assets from DIR (default: the build's asset folder)");
+    CommandLine::folder(app, "--assets", assetDir, "read the game's assets from DIR (default: the build's asset folder)");
     CommandLine::flag(app, "--autoplay", autoplay, "play the levels by their help files (demos and tests)");
     CommandLine::text(app, "--promo-url", promoUrl, "URL",
                       "use URL as the promotion server's base address (default: the one built in)");

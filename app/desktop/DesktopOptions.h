@@ -2,8 +2,8 @@
 // promotion server's address, the first screen) are handed to the application object at start;
 // they are the one place where the desktop program and the game agree on such overrides.
 #pragma once
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <string>
 
 class CommandLine;

@@ -1,6 +1,8 @@
 // The desktop program: reads the command line, sets the asset root and the writable folder,
 // runs the game in an SDL window (or offscreen), from a chosen screen and by itself if asked,
 // and can save the last frame as a PNG. Built for the browser, it runs in the page's canvas.
+#include <malloc.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr const char* kProgram = "zorvanta";
+constexpr int kMapThreshold = 128 * 1024;
 
 bool writeScreenshot(const engine::Image& frame, const std::string& path) {
     if (frame.empty()) {
@@ -62,6 +65,9 @@ int runInPage(const DesktopOptions& options, const engine::SdlBackendOptions& ba
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Decoded pictures are large and short-lived (the renderer keeps its own copy): given back to
+    // the system as soon as they are freed, they never pile up in the heap.
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     CommandLine commandLine(kProgram, "Opens the game in a 480 x 800 window (or offscreen).");
     DesktopOptions options;
     options.addTo(commandLine);

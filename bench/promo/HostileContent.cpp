@@ -5,8 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "PromoRecords.h"
 #include "engine/textures/Image.h"
 
 namespace {
@@ -23,19 +22,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "images");
-    nlohmann::json ads = nlohmann::json::array();
-    for (int i = 0; i < kRecords; ++i) {
-        const std::string n = std::to_string(i);
-        ads.push_back({{"id", i},
-                       {"iconMarketUrl", "store://app" + n},
-                       {"iconImageUrl", "{{BASE}}/images/icon" + n + ".png"},
-                       {"iconImpressionUrl", "{{BASE}}/ping/ii" + n},
-                       {"iconClickUrl", "{{BASE}}/ping/ic" + n},
-                       {"exitImageUrl", "{{BASE}}/images/exit" + n + ".png"},
-                       {"exitImpressionUrl", "{{BASE}}/ping/ei" + n},
-                       {"exitClickUrl", "{{BASE}}/ping/ec" + n}});
-    }
-    std::ofstream(dir / "list.json") << nlohmann::json{{"ads", ads}}.dump();
+    std::ofstream(dir / "list.json") << promoList("{{BASE}}", "/images", kRecords);
 
     engine::Image picture;
     picture.width = engine::kMaxImageSide;

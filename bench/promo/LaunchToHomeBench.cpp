@@ -12,8 +12,7 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
+#include "PromoRecords.h"
 #include "PromoServerProcess.h"
 #include "engine/base/FileUtils.h"
 #include "engine/headless/TestDriver.h"
@@ -33,22 +32,6 @@ constexpr int kRecords = 5;
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);
 // A launch that has not reached the home screen by then has failed.
 constexpr auto kLaunchLimit = std::chrono::seconds(20);
-
-std::string listText() {
-    nlohmann::json ads = nlohmann::json::array();
-    for (int i = 0; i < kRecords; ++i) {
-        const std::string n = std::to_string(i);
-        ads.push_back({{"id", i},
-                       {"iconMarketUrl", "store://app" + n},
-                       {"iconImageUrl", "{{BASE}}/images/icon" + n + ".png"},
-                       {"iconImpressionUrl", "{{BASE}}/ping/ii/" + n},
-                       {"iconClickUrl", "{{BASE}}/ping/ic/" + n},
-                       {"exitImageUrl", "{{BASE}}/images/exit" + n + ".png"},
-                       {"exitImpressionUrl", "{{BASE}}/ping/ei/" + n},
-                       {"exitClickUrl", "{{BASE}}/ping/ec/" + n}});
-    }
-    return nlohmann::json{{"ads", ads}}.dump();
-}
 
 // A writable directory holding every image of the list.
 std::string prepareDataDir() {
@@ -71,7 +54,7 @@ bool homeShows() {
 // One launch to the home screen; `paced` holds each frame to 1/60 s of real time, as a device does.
 void launchToHome(benchmark::State& state, bool paced) {
     PromoServerProcess::Config config;
-    config.listText = listText();
+    config.listText = promoList("{{BASE}}", "/images", kRecords);
     PromoServerProcess server(config);
     const std::string dataDir = prepareDataDir();
     engine::FileUtils::getInstance()->setAssetRoot(ZORVANTA_ASSET_DIR);

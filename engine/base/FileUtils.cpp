@@ -45,12 +45,14 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
+    if (const AssetReader* reader = readerFor(path)) return (*reader)(fullPathForFilename(path)).has_value();
     std::error_code error;
     return fs::is_regular_file(fullPathForFilename(path), error);
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& path) const {
     std::string full = fullPathForFilename(path);
+    if (const AssetReader* reader = readerFor(path)) return (*reader)(full);
     std::error_code error;
     if (full.empty() || !fs::is_regular_file(full, error)) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
@@ -61,6 +63,10 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
 std::string FileUtils::getStringFromFile(const std::string& path) const {
     auto data = getDataFromFile(path);
     return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+const FileUtils::AssetReader* FileUtils::readerFor(const std::string& name) const {
+    return assetReader_ && !name.empty() && name.front() != '/' ? &assetReader_ : nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // File access: the read-only asset root and the writable directory.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,11 +10,17 @@ namespace engine {
 
 class FileUtils {
 public:
+    // Reads the whole asset at `fullPath` (root and name), or nothing when there is none.
+    using AssetReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& fullPath)>;
+
     static FileUtils* getInstance();
 
     // Sets the folder that asset names are relative to.
     void setAssetRoot(const std::string& directory);
     const std::string& getAssetRoot() const { return assetRoot_; }
+    // Reads asset names (not absolute paths) through `reader` from now on, for a platform whose
+    // assets are no plain files (an app package); an empty reader goes back to plain files.
+    void setAssetReader(AssetReader reader) { assetReader_ = std::move(reader); }
     // Sets the writable directory (created when missing); a relative one is taken from the working
     // folder now and kept absolute, so that the files in it are never read as asset names.
     void setWritablePath(const std::string& directory);
@@ -32,8 +39,11 @@ public:
 
 private:
     FileUtils();
+    // The asset reader for `name`, or nullptr when the name is read as a plain file.
+    const AssetReader* readerFor(const std::string& name) const;
 
     std::string assetRoot_;
+    AssetReader assetReader_;
     std::string writablePath_;
 };
 

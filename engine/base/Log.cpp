@@ -4,9 +4,16 @@
 #include <cstdio>
 #include <mutex>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 
 namespace {
+// Android drops a process's stderr, so there the engine log is the system log under this tag.
+[[maybe_unused]] constexpr const char* kAndroidTag = "engine";
+
 std::mutex logMutex;
 LogCapture* activeCapture = nullptr;
 }  // namespace
@@ -17,7 +24,11 @@ void log(const std::string& line) {
         activeCapture->lines_.push_back(line);
         return;
     }
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_INFO, kAndroidTag, line.c_str());
+#else
     std::fprintf(stderr, "%s\n", line.c_str());
+#endif
 }
 
 void logf(const char* format, ...) {
@@ -27,6 +38,24 @@ void logf(const char* format, ...) {
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     log(buffer);
+}
+
+void logd(const char* tag, const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+#ifdef __ANDROID__
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (!activeCapture) {
+            __android_log_write(ANDROID_LOG_DEBUG, tag, buffer);
+            return;
+        }
+    }
+#endif
+    log(std::string(tag) + ": " + buffer);
 }
 
 LogCapture::LogCapture() {

@@ -10,6 +10,9 @@ namespace engine {
 void log(const std::string& line);
 // Writes one printf-formatted line to the engine log.
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes one printf-formatted debug line under `tag`: on Android to the system log with that tag
+// at debug priority, elsewhere (and to a capture) as the engine log line "tag: text".
+void logd(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Collects every log line written while it is alive; for tests and tools.
 class LogCapture {

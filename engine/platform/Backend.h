@@ -65,6 +65,9 @@ public:
     virtual void waitForNextFrame(double frameStart, double interval) = 0;
     // Clears the surface, draws the quads in order and presents the frame.
     virtual void drawFrame(std::span<const DrawCommand> commands) = 0;
+    // Texture pixels per design unit (the director's content scale factor); a backend may prepare
+    // its copies of textures for the size they are shown at.
+    virtual void setContentScale(float /*pixelsPerUnit*/) {}
     // Frees the backend's copy of a texture that is being destroyed.
     virtual void releaseTexture(const Texture2D& texture) = 0;
     // The last frame drawn, top row first; empty when the backend keeps no pixels.

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ namespace {
 Director* instance = nullptr;
 // One stalled frame must not skip game logic, so a frame never advances time by more than this.
 constexpr double kMaxFrameTime = 1.0 / 30;
+
+uint64_t textureIdOf(const DrawCommand& command) { return command.texture ? command.texture->getId() : 0; }
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.position == b.position && a.u == b.u && a.v == b.v && a.color == b.color;
+}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -56,6 +63,17 @@ Director::Director()
       renderer_(std::make_unique<Renderer>()) {}
 
 Director::~Director() = default;
+
+void Director::setBackend(Backend* backend) {
+    backend_ = backend;
+    presentedValid_ = false;
+    if (backend_) backend_->setContentScale(contentScaleFactor_);
+}
+
+void Director::setContentScaleFactor(float factor) {
+    contentScaleFactor_ = factor;
+    if (backend_) backend_->setContentScale(factor);
+}
 
 void Director::setOpenGLView(GLView* view) { view_ = view; }
 
@@ -102,6 +120,8 @@ void Director::startAnimation() {
     animationStopped_ = false;
     // The time spent stopped is not game time.
     lastFrameTime_ = -1;
+    // A surface that was in the background may have lost its pixels.
+    presentedValid_ = false;
 }
 
 void Director::processInput() {
@@ -156,7 +176,35 @@ void Director::processInput() {
 void Director::drawScene() {
     renderer_->beginFrame();
     if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
-    if (backend_) backend_->drawFrame(renderer_->commands());
+    if (!backend_) return;
+    const std::vector<DrawCommand>& commands = renderer_->commands();
+    // An unchanged frame is not drawn again: at rest, drawing is by far the dearest part of a frame.
+    if (presentedValid_ && isSameAsPresented(commands)) return;
+    backend_->drawFrame(commands);
+    rememberPresented(commands);
+    ++framesPresented_;
+}
+
+bool Director::isSameAsPresented(const std::vector<DrawCommand>& commands) const {
+    if (commands.size() != presented_.size()) return false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& now = commands[i];
+        const DrawCommand& then = presented_[i];
+        if (now.texture != then.texture || textureIdOf(now) != presentedTextureIds_[i] || now.blend != then.blend ||
+            now.source != then.source)
+            return false;
+        for (int corner = 0; corner < 4; ++corner)
+            if (!sameVertex(now.corners[corner], then.corners[corner])) return false;
+    }
+    return true;
+}
+
+void Director::rememberPresented(const std::vector<DrawCommand>& commands) {
+    // assign keeps the vectors' memory, so a steady animation allocates nothing.
+    presented_.assign(commands.begin(), commands.end());
+    presentedTextureIds_.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) presentedTextureIds_[i] = textureIdOf(commands[i]);
+    presentedValid_ = true;
 }
 
 void Director::mainLoop() {

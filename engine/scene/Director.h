@@ -28,7 +28,8 @@ public:
     static void destroyInstance();
 
     // --- Platform -------------------------------------------------------------------------
-    void setBackend(Backend* backend) { backend_ = backend; }
+    // Sets the backend that draws and feeds input; the next frame is drawn whatever it shows.
+    void setBackend(Backend* backend);
     Backend* getBackend() const { return backend_; }
     // Sets the view that gives the design resolution (retained).
     void setOpenGLView(GLView* view);
@@ -38,7 +39,8 @@ public:
     // The window size in design units (the design resolution of the view).
     Size getWinSize() const;
     Size getVisibleSize() const { return getWinSize(); }
-    void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+    // Texture pixels per design unit; the backend hears of it too.
+    void setContentScaleFactor(float factor);
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -68,6 +70,9 @@ public:
     void mainLoop();
     // Frames run so far.
     uint64_t getTotalFrames() const { return totalFrames_; }
+    // Frames handed to the backend so far: a frame whose quads equal the last ones handed over is
+    // not drawn again (the window still shows it).
+    uint64_t getFramesPresented() const { return framesPresented_; }
     // While a frame runs: its number, counted from 1; between frames: 0.
     uint64_t getFrameInProgress() const { return frameInProgress_; }
     // The time the current frame advances the game by: the real frame time, capped at 1/30 s.
@@ -85,6 +90,8 @@ private:
     void processInput();
     void swapPendingScene();
     void drawScene();
+    bool isSameAsPresented(const std::vector<DrawCommand>& commands) const;
+    void rememberPresented(const std::vector<DrawCommand>& commands);
 
     Backend* backend_ = nullptr;
     RefPtr<GLView> view_;
@@ -101,6 +108,12 @@ private:
     float deltaTime_ = 0;
     uint64_t totalFrames_ = 0;
     uint64_t frameInProgress_ = 0;
+    uint64_t framesPresented_ = 0;
+    // The quads last handed to the backend, with their textures' ids (a texture's address may be
+    // reused by a new one; its id never is). Empty after a change of backend or a restart.
+    std::vector<DrawCommand> presented_;
+    std::vector<uint64_t> presentedTextureIds_;
+    bool presentedValid_ = false;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

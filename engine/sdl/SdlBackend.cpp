@@ -17,8 +17,6 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are handed t
 
 // Two triangles a quad: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-// The last stretch before a frame is due is spun, since a sleep may overshoot by this much.
-constexpr double kSpinSeconds = 0.001;
 
 KeyCode keyFor(SDL_Scancode scancode) {
     switch (scancode) {
@@ -59,6 +57,32 @@ bool initVideo(bool offscreen) {
     }
     return false;
 }
+
+// The format with an alpha channel that blits fastest onto a window surface of `windowFormat`.
+uint32_t alphaFormatFor(uint32_t windowFormat) {
+    return windowFormat == SDL_PIXELFORMAT_BGR888 || windowFormat == SDL_PIXELFORMAT_ABGR8888 ? SDL_PIXELFORMAT_ABGR8888
+                                                                                               : SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The format for pictures without transparency: the window's own when it is a 32-bit one.
+uint32_t opaqueFormatFor(uint32_t windowFormat) {
+    switch (windowFormat) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return windowFormat;
+        default:
+            return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+// Texture pixels are prepared at this size: the picture's, times window pixels per texture pixel.
+int preparedSide(int pixels, float scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
+
+// Sizes of an upright copy that differ by at most this many pixels are drawn unscaled: a copy
+// prepared for its size and the rounding of where it lands may disagree by one pixel.
+constexpr int kSnapPixels = 1;
 
 }  // namespace
 
@@ -106,9 +130,17 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     SDL_GetRendererInfo(renderer_, &info);
     logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, options_.windowWidth,
          options_.windowHeight);
+    const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
+    opaqueFormat_ = opaqueFormatFor(windowFormat);
+    alphaFormat_ = alphaFormatFor(windowFormat);
+    outputWidth_ = outputHeight_ = 0;
+    updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
     Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
+    // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
+    // pictures a screen loads are never all held twice.
+    Texture2D::setCreateListener([this](const Texture2D& texture) { textureFor(texture); });
     audio_.open();
     return true;
 }
@@ -117,9 +149,10 @@ void SdlBackend::close() {
     if (!open_) return;
     audio_.close();
     Texture2D::setDestroyListener(nullptr);
-    for (auto& [id, texture] : textures_)
-        if (texture) SDL_DestroyTexture(texture);
-    textures_.clear();
+    Texture2D::setCreateListener(nullptr);
+    releasePrepared();
+    shown_.clear();
+    shownValid_ = false;
     if (whiteTexel_) SDL_DestroyTexture(whiteTexel_);
     whiteTexel_ = nullptr;
     SDL_DestroyRenderer(renderer_);
@@ -127,7 +160,6 @@ void SdlBackend::close() {
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
-    lastFrame_ = {};
     mouseButtons_ = 0;
     fingers_.clear();
     inBackground_ = false;
@@ -138,6 +170,11 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     if (!open_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
+    // The engine hands over only frames that differ, so a window uncovered or resized is drawn
+    // again from the quads kept.
+    if (redrawNeeded_ && shownValid_) render(shown_, true);
+    redrawNeeded_ = false;
+    audio_.closeWhenSilent(now());
 }
 
 double SdlBackend::now() {
@@ -145,27 +182,57 @@ double SdlBackend::now() {
 }
 
 void SdlBackend::waitForNextFrame(double frameStart, double interval) {
-    double due = frameStart + interval;
-    double left = due - now();
-    if (left > kSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpinSeconds));
-    while (now() < due) std::this_thread::yield();
+    // A timer sleep overshoots by a few tens of microseconds, well within a frame; spinning the
+    // last stretch instead would keep a core busy for nothing.
+    auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(frameStart + interval));
+    std::this_thread::sleep_until(due);
 }
 
 void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     if (!open_) return;
+    shown_.assign(commands.begin(), commands.end());
+    shownValid_ = true;
+    render(commands, true);
+}
+
+bool SdlBackend::updateOutputSize() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width == outputWidth_ && height == outputHeight_) return false;
+    outputWidth_ = width;
+    outputHeight_ = height;
+    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
+    scaleX_ = width / designSize_.width;
+    scaleY_ = height / designSize_.height;
+    return true;
+}
+
+void SdlBackend::setContentScale(float pixelsPerUnit) {
+    if (pixelsPerUnit <= 0 || pixelsPerUnit == contentScale_) return;
+    contentScale_ = pixelsPerUnit;
+    releasePrepared();
+}
+
+void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
-    float scaleX = outputWidth / designSize_.width, scaleY = outputHeight / designSize_.height;
+    // Copies prepared for an old size are made again, at the new one, as they are drawn.
+    if (updateOutputSize()) releasePrepared();
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
     for (const DrawCommand& command : commands) {
-        SDL_Texture* texture = command.texture ? textureFor(*command.texture) : nullptr;
-        if (command.texture && !texture) continue;
+        const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
+        if (command.texture && !prepared) continue;
+        SDL_Rect source, target;
+        if (prepared && uprightRects(command, *prepared, source, target)) {
+            flushBatch(batchTexture, batchBlend);
+            copyUpright(command, *prepared, source, target);
+            continue;
+        }
+        SDL_Texture* texture = prepared ? prepared->texture : nullptr;
         // SDL's software renderer fills untextured rectangles with plain alpha blending whatever
         // the blend mode asked for, so additive solid quads are drawn with a white texel instead.
         if (!command.texture && command.blend == BlendMode::Additive) texture = whiteTexel_;
@@ -176,8 +243,8 @@ void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
         }
         int base = static_cast<int>(batchColors_.size());
         for (const Vertex& corner : command.corners) {
-            batchXY_.push_back(corner.position.x * scaleX);
-            batchXY_.push_back((designSize_.height - corner.position.y) * scaleY);
+            batchXY_.push_back(corner.position.x * scaleX_);
+            batchXY_.push_back((designSize_.height - corner.position.y) * scaleY_);
             batchUV_.push_back(corner.u);
             batchUV_.push_back(corner.v);
             batchColors_.push_back(corner.color);
@@ -186,29 +253,31 @@ void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     }
     flushBatch(batchTexture, batchBlend);
 
-    // The frame is read back before it is presented: after presenting, its contents are undefined.
-    if (options_.keepLastFrame) {
-        lastFrame_.width = outputWidth;
-        lastFrame_.height = outputHeight;
-        lastFrame_.pixels.resize(static_cast<size_t>(outputWidth) * outputHeight * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.pixels.data(),
-                                 outputWidth * 4) == 0) {
-            for (size_t alpha = 3; alpha < lastFrame_.pixels.size(); alpha += 4) lastFrame_.pixels[alpha] = 255;
-        } else {
-            lastFrame_ = {};
-        }
-    }
-    SDL_RenderPresent(renderer_);
+    if (present) SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
+    // Kept quads that point at it are not drawn again.
+    auto drawsIt = [&](const DrawCommand& command) { return command.texture == &texture; };
+    if (std::any_of(shown_.begin(), shown_.end(), drawsIt)) shownValid_ = false;
     auto it = textures_.find(texture.getId());
     if (it == textures_.end()) return;
-    if (it->second) SDL_DestroyTexture(it->second);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 
-Image SdlBackend::readFrame() { return lastFrame_; }
+Image SdlBackend::readFrame() {
+    if (!options_.keepLastFrame || !open_ || !shownValid_) return {};
+    // Drawn again and read before presenting: after presenting, a renderer's pixels are undefined.
+    render(shown_, false);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Image frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(), width * 4) != 0)
+        return {};
+    for (size_t alpha = 3; alpha < frame.pixels.size(); alpha += 4) frame.pixels[alpha] = 255;
+    return frame;
+}
 
 void SdlBackend::showMessageBox(const std::string& title, const std::string& message) {
     if (!offscreen_ && open_ &&
@@ -231,6 +300,8 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             sendBackground(false, out);
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redrawNeeded_ = true;
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) sendBackground(true, out);
             // Un-minimising reports a restored or, for a window that was maximised, a maximised window.
             if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
@@ -311,29 +382,123 @@ int SdlBackend::touchIdForFinger(int64_t finger, bool allocate) {
     return id;
 }
 
-SDL_Texture* SdlBackend::textureFor(const Texture2D& texture) {
-    if (auto it = textures_.find(texture.getId()); it != textures_.end()) return it->second;
+const SdlBackend::Prepared* SdlBackend::textureFor(const Texture2D& texture) {
+    if (auto it = textures_.find(texture.getId()); it != textures_.end())
+        return it->second.texture ? &it->second : nullptr;
+    const float perPixel = 1 / contentScale_;
+    Prepared prepared;
+    prepared.width = preparedSide(texture.getPixelsWide(), scaleX_ * perPixel);
+    prepared.height = preparedSide(texture.getPixelsHigh(), scaleY_ * perPixel);
+    prepared.opaque = texture.isOpaque();
     const Image& image = texture.getImage();
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                          image.height);
-    if (copy && SDL_UpdateTexture(copy, nullptr, image.pixels.data(), image.width * 4) == 0) {
-        SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    prepared.texture = upload(image, prepared.opaque, prepared.width, prepared.height);
+    if (prepared.texture) {
         ++textureUploads_;
+        // The renderer holds the picture now; the engine's copy can go.
+        texture.releasePixels();
     } else {
         // Remembered as missing, so that the texture is not tried (and logged) again every frame.
         logf("sdl: texture %dx%d does not upload (%s)", image.width, image.height, SDL_GetError());
-        if (copy) SDL_DestroyTexture(copy);
-        copy = nullptr;
     }
-    textures_.emplace(texture.getId(), copy);
+    auto [it, added] = textures_.emplace(texture.getId(), prepared);
+    return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_Texture* SdlBackend::upload(const Image& image, bool opaque, int width, int height) {
+    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        SDL_SetError("no pixels");
+        return nullptr;
+    }
+    const uint32_t format = opaque ? opaqueFormat_ : alphaFormat_;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!copy) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool done = SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0;
+    if (done) {
+        // The picture is scaled to the size it is shown at once here, rather than every frame:
+        // straight into the texture's memory, then turned into its format where it lies.
+        const void* source = image.pixels.data();
+        int sourcePitch = image.width * 4;
+        if (width != image.width || height != image.height) {
+            SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()),
+                                                                   image.width, image.height, 32, image.width * 4,
+                                                                   SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+            done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+            SDL_FreeSurface(from);
+            SDL_FreeSurface(to);
+            source = pixels;
+            sourcePitch = pitch;
+        }
+        done = done && SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, sourcePitch, format, pixels,
+                                         pitch) == 0;
+        SDL_UnlockTexture(copy);
+    }
+    if (!done) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
     return copy;
+}
+
+void SdlBackend::releasePrepared() {
+    for (auto& [id, prepared] : textures_)
+        if (prepared.texture) SDL_DestroyTexture(prepared.texture);
+    textures_.clear();
+}
+
+bool SdlBackend::uprightRects(const DrawCommand& command, const Prepared& prepared, SDL_Rect& source,
+                              SDL_Rect& target) const {
+    const Vertex* c = command.corners;  // bottom-left, bottom-right, top-left, top-right
+    const bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
+                         c[0].position.x == c[2].position.x && c[1].position.x == c[3].position.x &&
+                         c[0].position.x < c[1].position.x && c[2].position.y > c[0].position.y;
+    const bool plainUV = c[0].u == c[2].u && c[1].u == c[3].u && c[0].u < c[1].u && c[2].v == c[3].v &&
+                         c[0].v == c[1].v && c[2].v < c[0].v;
+    const bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
+    if (!upright || !plainUV || !oneColour) return false;
+
+    source.x = static_cast<int>(std::lround(c[0].u * prepared.width));
+    source.y = static_cast<int>(std::lround(c[2].v * prepared.height));
+    source.w = static_cast<int>(std::lround(c[1].u * prepared.width)) - source.x;
+    source.h = static_cast<int>(std::lround(c[0].v * prepared.height)) - source.y;
+    target.x = static_cast<int>(std::lround(c[0].position.x * scaleX_));
+    target.y = static_cast<int>(std::lround((designSize_.height - c[2].position.y) * scaleY_));
+    target.w = static_cast<int>(std::lround(c[1].position.x * scaleX_)) - target.x;
+    target.h = static_cast<int>(std::lround((designSize_.height - c[0].position.y) * scaleY_)) - target.y;
+    if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) return false;
+    if (std::abs(target.w - source.w) <= kSnapPixels && std::abs(target.h - source.h) <= kSnapPixels) {
+        target.w = source.w;
+        target.h = source.h;
+    }
+    return true;
+}
+
+void SdlBackend::copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
+                             const SDL_Rect& target) {
+    const Color4B colour = command.corners[0].color;
+
+    SDL_BlendMode mode = command.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                         : prepared.opaque && colour.a == 255 ? SDL_BLENDMODE_NONE
+                                                              : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(prepared.texture, mode);
+    SDL_SetTextureColorMod(prepared.texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(prepared.texture, colour.a);
+    SDL_RenderCopy(renderer_, prepared.texture, &source, &target);
 }
 
 void SdlBackend::flushBatch(SDL_Texture* texture, BlendMode blend) {
     if (batchIndices_.empty()) return;
     // Straight-alpha blending for Alpha; Additive adds the source weighted by its alpha.
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    if (texture) {
+        // Upright copies may have left a colour on the texture; the vertex colours carry it here.
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometryRaw(renderer_, texture, batchXY_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(batchColors_.data()), sizeof(SDL_Color),

@@ -1,6 +1,8 @@
 // The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
-// area is stretched over with exact fit, quads drawn with SDL_RenderGeometry on the software
-// renderer (SDL_RENDER_DRIVER may name another), mouse and touch
+// area is stretched over with exact fit, quads drawn on the software renderer (SDL_RENDER_DRIVER
+// may name another): each texture is prepared once at the size it is shown at and in the window's
+// pixel format, so that upright quads are plain copies; turned ones go through
+// SDL_RenderGeometry. Mouse and touch
 // as one-by-one touches, the back keys, window and app life as background and foreground,
 // a steady frame pace, sound effects through SDL_mixer and the SDL message box.
 #pragma once
@@ -13,6 +15,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/sdl/SdlAudioDevice.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -23,7 +26,8 @@ namespace engine {
 struct SdlBackendOptions {
     // No window on a screen: SDL's offscreen (or dummy) video driver and the software renderer.
     bool offscreen = false;
-    // Read every frame's pixels back for readFrame() (costs a copy of the frame each frame).
+    // Let readFrame() read the last frame back (it draws that frame again when asked; the frames
+    // themselves are not read back).
     bool keepLastFrame = false;
     // The window's size in pixels when it opens.
     int windowWidth = 480;
@@ -48,13 +52,18 @@ public:
     void pollInput(std::vector<InputEvent>& out) override;
     // Seconds on a steady clock since the backend was made.
     double now() override;
-    // Sleeps (and spins the last millisecond) until `interval` seconds after `frameStart`.
+    // Sleeps on a timer until `interval` seconds after `frameStart` (at once when that is past).
     void waitForNextFrame(double frameStart, double interval) override;
     // Clears to black, draws the quads mapped from design units to the window, and presents.
+    // The quads are kept, so that a window uncovered or resized is drawn again without the engine.
     void drawFrame(std::span<const DrawCommand> commands) override;
+    // Texture pixels per design unit: textures are prepared at window pixels per design unit
+    // divided by this.
+    void setContentScale(float pixelsPerUnit) override;
     // Destroys the SDL copy of `texture`, if one was made.
     void releaseTexture(const Texture2D& texture) override;
-    // The last frame drawn, top row first, opaque; empty unless keepLastFrame was asked for.
+    // The last frame drawn, top row first, opaque, drawn again to be read; empty unless
+    // keepLastFrame was asked for, before the first frame and once a texture of it has gone.
     Image readFrame() override;
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
@@ -74,8 +83,22 @@ private:
     void sendBackground(bool background, std::vector<InputEvent>& out);
     Vec2 windowToDesign(int x, int y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
-    SDL_Texture* textureFor(const Texture2D& texture);
+    // A texture's copy on the renderer, at the size it is shown at when the window is as it is now.
+    struct Prepared {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;
+    };
+    const Prepared* textureFor(const Texture2D& texture);
+    SDL_Texture* upload(const Image& image, bool opaque, int width, int height);
+    void releasePrepared();
+    // Takes the renderer's output size and the design-to-window scale; true when they changed.
+    bool updateOutputSize();
+    bool uprightRects(const DrawCommand& command, const Prepared& prepared, SDL_Rect& source, SDL_Rect& target) const;
+    void copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
+                     const SDL_Rect& target);
     void flushBatch(SDL_Texture* texture, BlendMode blend);
+    void render(std::span<const DrawCommand> commands, bool present);
 
     SdlBackendOptions options_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -86,15 +109,24 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SdlAudioDevice audio_;
 
-    std::unordered_map<uint64_t, SDL_Texture*> textures_;
+    std::unordered_map<uint64_t, Prepared> textures_;
     SDL_Texture* whiteTexel_ = nullptr;
+    float contentScale_ = 1;
+    // Window pixels per design unit on each axis, and the output size they were taken at.
+    float scaleX_ = 1, scaleY_ = 1;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
+    // The last frame's quads, drawn again when the window needs it; stale once a texture of
+    // theirs goes.
+    std::vector<DrawCommand> shown_;
+    bool shownValid_ = false;
+    bool redrawNeeded_ = false;
     uint64_t textureUploads_ = 0;
     // One batch: consecutive quads sharing a texture and a blend mode, drawn in one call.
     std::vector<float> batchXY_;
     std::vector<Color4B> batchColors_;
     std::vector<float> batchUV_;
     std::vector<int> batchIndices_;
-    Image lastFrame_;
 
     uint32_t mouseButtons_ = 0;
     struct Finger {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/base/FileUtils.h"
@@ -104,6 +105,18 @@ void moveIfPresent(const std::string& from, const std::string& to) {
     if (fs::symlink_status(from, error).type() != fs::file_type::not_found) fs::rename(from, to, error);
 }
 
+// True when the SQLite header's file format bytes (offsets 18 and 19: 1 for a rollback journal,
+// 2 for a write-ahead log) hold anything else. SQLite opens such a file read-only, and a copy of it
+// in memory too, so every write would be lost although nothing stops the file being replaced.
+bool headerAsksForAnotherFormat(const std::string& path) {
+    static constexpr char kMagic[] = "SQLite format 3";
+    char header[20] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
+    auto known = [](char version) { return version == 1 || version == 2; };
+    return !known(header[18]) || !known(header[19]);
+}
+
 }  // namespace
 
 // What went wrong on `db`: damage when SQLite found the file corrupt or not a database, otherwise a
@@ -114,10 +127,12 @@ SettingsStore::Problem SettingsStore::failureOf(sqlite3* db) {
     return {kind, errorOf(db)};
 }
 
-// The first row of PRAGMA quick_check is "ok" for a sound file and names the damage otherwise.
+// The first row of PRAGMA integrity_check is "ok" for a sound file and names the damage otherwise.
+// quick_check is not enough: it passes rows stored out of key order, which lookups then miss, so
+// every later write of such a key would seem lost. The store is small, so the full check is cheap.
 SettingsStore::Problem SettingsStore::integrityProblem(sqlite3* db) {
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) return failureOf(db);
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &check, nullptr) != SQLITE_OK) return failureOf(db);
     Problem problem;
     if (sqlite3_step(check) == SQLITE_ROW) {
         std::string verdict = textOf(check, 0);
@@ -261,6 +276,7 @@ SettingsStore::Problem SettingsStore::openExisting() {
     std::error_code error;
     if (!fs::is_regular_file(path_, error)) return {Problem::Kind::Damage, "not a regular file"};
     if (fs::file_size(path_, error) == 0) return {Problem::Kind::Damage, "the file is empty"};
+    if (headerAsksForAnotherFormat(path_)) return {Problem::Kind::Damage, "the header names a file format version this store never writes"};
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return failureOf(db_);
     sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
     // Checked before the connection set-up changes the file, so that a damaged file is set aside as found.

@@ -3,6 +3,7 @@
 #include <fast_float/fast_float.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <locale>
 #include <set>
 #include <sstream>
@@ -38,7 +39,8 @@ std::optional<std::vector<float>> parseNumbers(pugi::xml_node value, size_t coun
         if (at == text.size()) break;
         float number = 0;
         auto [end, problem] = fast_float::from_chars(text.data() + at, text.data() + text.size(), number);
-        if (problem != std::errc()) return std::nullopt;
+        // "nan", "inf" and numbers beyond float range would slip past every range check after.
+        if (problem != std::errc() || !std::isfinite(number)) return std::nullopt;
         numbers.push_back(number);
         at = static_cast<size_t>(end - text.data());
         while (at < text.size() && (text[at] == '}' || text[at] == ' ')) ++at;

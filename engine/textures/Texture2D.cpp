@@ -9,12 +9,40 @@ namespace {
 
 std::atomic<uint64_t> lastTextureId{0};
 
-// Made before main, so that it outlives the autorelease pool's last drain at exit.
+// Made before main, so that they outlive the autorelease pool's last drain at exit.
+std::function<void(const Texture2D&)> createListener;
 std::function<void(const Texture2D&)> destroyListener;
+
+bool isOpaqueImage(const Image& image) {
+    for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
+        if (image.pixels[alpha] != 255) return false;
+    return true;
+}
 
 }  // namespace
 
-Texture2D* Texture2D::createWithImage(Image image) { return createAutoreleased<Texture2D>(std::move(image)); }
+Texture2D* Texture2D::createWithImage(Image image, Reload reload) {
+    Texture2D* texture = createAutoreleased<Texture2D>(std::move(image), std::move(reload));
+    if (texture && createListener) createListener(*texture);
+    return texture;
+}
+
+const Image& Texture2D::getImage() const {
+    if (image_.empty() && reload_) {
+        std::optional<Image> again = reload_();
+        if (again && again->width == width_ && again->height == height_) image_ = std::move(*again);
+    }
+    return image_;
+}
+
+void Texture2D::releasePixels() const {
+    // Moving an empty picture in frees the pixels' memory, not only their size.
+    if (reload_) image_ = Image{};
+}
+
+void Texture2D::setCreateListener(std::function<void(const Texture2D&)> listener) {
+    createListener = std::move(listener);
+}
 
 void Texture2D::setDestroyListener(std::function<void(const Texture2D&)> listener) {
     destroyListener = std::move(listener);
@@ -25,9 +53,13 @@ Texture2D::~Texture2D() {
     if (id_ != 0 && destroyListener) destroyListener(*this);
 }
 
-bool Texture2D::init(Image image) {
+bool Texture2D::init(Image image, Reload reload) {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) return false;
+    width_ = image.width;
+    height_ = image.height;
+    opaque_ = isOpaqueImage(image);
     image_ = std::move(image);
+    reload_ = std::move(reload);
     id_ = ++lastTextureId;
     return true;
 }

@@ -15,6 +15,11 @@ bool isPvrCcz(const std::string& fileName) {
     return fileName.size() >= suffix.size() && fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The picture of a file whose bytes were read, or nothing with the reason in `error`.
+std::optional<Image> decodeBytes(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string& error) {
+    return isPvrCcz(fileName) ? tryDecodePvrCcz(bytes, error) : decodeImage(bytes, error);
+}
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -29,14 +34,16 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         log("TextureCache: cannot read '" + fileName + "'");
         return nullptr;
     }
-    std::optional<Image> image;
     std::string error;
-    if (isPvrCcz(fileName)) {
-        image = tryDecodePvrCcz(*bytes, error);
-    } else {
-        image = decodeImage(*bytes, error);
-    }
-    Texture2D* texture = image ? Texture2D::createWithImage(std::move(*image)) : nullptr;
+    std::optional<Image> image = decodeBytes(fileName, *bytes, error);
+    bytes.reset();
+    // Once a backend holds its own copy, the pixels are freed and read from the file again if asked for.
+    auto reload = [path = FileUtils::getInstance()->fullPathForFilename(fileName)]() -> std::optional<Image> {
+        auto again = FileUtils::getInstance()->getDataFromFile(path);
+        std::string ignored;
+        return again ? decodeBytes(path, *again, ignored) : std::nullopt;
+    };
+    Texture2D* texture = image ? Texture2D::createWithImage(std::move(*image), reload) : nullptr;
     if (!texture) {
         log("TextureCache: cannot load '" + fileName + "': " + (error.empty() ? "empty picture" : error));
         return nullptr;

@@ -4,7 +4,7 @@
 #include "launch/GameApp.h"
 
 extern "C" void zorvanta_android_main(void*) {
-    engine::logf("main: %s", __func__);
+    engine::logd("main", "%s", __func__);
     // Lives to the end of the process; the engine reaches it as Application::getInstance().
     if (!engine::Application::getInstance()) new GameApp();
 }

@@ -39,6 +39,7 @@ constexpr float kSendFailureDelay = 3;
 constexpr size_t kMaxListDepth = 8;
 constexpr float kSignDegreesPerTurn = 30;
 constexpr float kSignSecondsPerTurn = 0.2f;
+const char* const kAfterFirstFrame = "after first frame";
 
 }  // namespace
 
@@ -52,11 +53,8 @@ LoadingScene* LoadingScene::create() { return engine::createAutoreleased<Loading
 
 bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
     setKeyboardEnabled(true);
     Context::getInstance()->initContext();
-    frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* logo = engine::Sprite::create("logo_720p.jpg")) {
@@ -65,12 +63,6 @@ bool LoadingScene::init() {
         logo->setPosition(win.width / 2, win.height / 2);
         addChild(logo);
     }
-    if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
-        sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        sign->setPosition(win.width / 2, win.height / 2 + 100);
-        addChild(sign);
-        sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
-    }
     listDownload.clear();
     // Images still missing when the budget runs out are fetched later by the banners. The frame
     // clock runs slower than the wall clock while decoding holds frames up, so both are watched.
@@ -78,8 +70,39 @@ bool LoadingScene::init() {
     schedule([this](float dt) {
         if (isOverBudget()) start(dt);
     }, "wall budget");
-    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    // The window shows the logo before the atlases are decoded: they load on the first frame
+    // after one was presented.
+    const uint64_t presentedAtInit = engine::Director::getInstance()->getFramesPresented();
+    schedule(
+        [this, presentedAtInit](float) {
+            if (engine::Director::getInstance()->getFramesPresented() == presentedAtInit) return;
+            unschedule(kAfterFirstFrame);
+            loadAfterFirstFrame();
+        },
+        0, kAfterFirstFrame);
     return true;
+}
+
+void LoadingScene::loadAtlases() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // The big atlas first, while the least else is held: its decoded pixels and the renderer's
+    // copy of them are the peak of the process's memory.
+    frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+    frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+}
+
+void LoadingScene::loadAfterFirstFrame() {
+    // Sent first: an answer reaches the screen only after this frame's timers, by when the
+    // atlases that the next screen needs are loaded, and it may then come in this very frame.
+    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    loadAtlases();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
+        sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        sign->setPosition(win.width / 2, win.height / 2 + 100);
+        addChild(sign);
+        sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
+    }
 }
 
 void LoadingScene::onEnter() {
@@ -177,6 +200,8 @@ void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
 void LoadingScene::start(float) {
     if (leaving) return;
     leaving = true;
+    // The budget may run out before the atlases were due to load; home needs them.
+    loadAtlases();
     engine::Director::getInstance()->replaceScene(MainScene::scene());
 }
 

@@ -33,9 +33,12 @@ public:
     static engine::Scene* scene();
     // The loading screen alone, set up and autoreleased; nullptr when set-up fails.
     static LoadingScene* create();
-    // Set-up: atlases, an emptied promotion list, logo, loading sign, then the list request.
+    // Set-up: an emptied promotion list and the logo; on the first frame after one was shown, the
+    // atlases, the loading sign and the list request.
     bool init() override;
-    // Starts the budget's wall clock as the screen comes on stage (its atlases loaded).
+    // Loads the sprite atlases that every screen draws from (once; later calls do nothing).
+    static void loadAtlases();
+    // Starts the budget's wall clock as the screen comes on stage.
     void onEnter() override;
     // Drops the shared atlas's frames (the quit popup loads it again for itself).
     ~LoadingScene() override;
@@ -61,6 +64,7 @@ public:
     void start(float dt);
 
 private:
+    void loadAfterFirstFrame();
     // Reads the list text into the context (settings, records) and the download list; false when
     // it is no JSON object. Throws on a member of the wrong type.
     bool readListGame(const std::string& text);

@@ -40,7 +40,7 @@ TEST(DesktopOptionsTest, NoArgumentsOpenTheWindowUntilItIsClosed) {
 }
 
 TEST(DesktopOptionsTest, EveryFlagIsRead) {
-    const Parsed parsed = parse({"--offscreen", "--frames", "120", "--screenshot", "shot.png", "--data-dir", "/tmp/d", "--assets=/a",
+    const Parsed parsed = parse({"--offscreen", "--frames", "120", "--screenshot", "shot.png", "--data-dir", "/tmp/d", "--assets=/",
                                  "--autoplay", "--promo-url", "http://127.0.0.1:8080", "--start-screen=home"});
     ASSERT_FALSE(parsed.exitCode) << parsed.err;
     const DesktopOptions& options = parsed.options;
@@ -48,7 +48,7 @@ TEST(DesktopOptionsTest, EveryFlagIsRead) {
     EXPECT_EQ(options.frames, 120u);
     EXPECT_EQ(options.screenshotPath, "shot.png");
     EXPECT_EQ(options.dataDir, "/tmp/d");
-    EXPECT_EQ(options.assetDir, "/a");
+    EXPECT_EQ(options.assetDir, "/");
     EXPECT_TRUE(options.autoplay);
     EXPECT_EQ(options.promoUrl, "http://127.0.0.1:8080");
     EXPECT_EQ(options.startScreen, "home");
@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongCase{"StrayWord", {"level7"}, "unexpected argument 'level7'"},
                       WrongCase{"UnknownStartScreen", {"--start-screen", "settings"},
                                 "--start-screen wants loading, home, packs, grid or play, not 'settings'"},
+                      WrongCase{"MissingAssetFolder", {"--assets", "/nonexistent/x"}, "--assets /nonexistent/x is no existing folder"},
                       WrongCase{"StrayWordBetweenFlags", {"--offscreen", "extra", "--autoplay"}, "unexpected argument 'extra'"}),
     [](const auto& info) { return std::string(info.param.name); });
 

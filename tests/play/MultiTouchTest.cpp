@@ -32,6 +32,12 @@ protected:
     void down(int finger, int row, int col) { driver().touchDown(centre(row, col), finger); }
     void move(int finger, int row, int col) { driver().touchMove(centre(row, col), finger); }
     void up(int finger, int row, int col) { driver().touchUp(centre(row, col), finger); }
+    // Down on one cell, across to the next and up there, with no other finger in between.
+    void swipe(int finger, int row, int col, int toRow, int toCol) {
+        down(finger, row, col);
+        move(finger, toRow, toCol);
+        up(finger, toRow, toCol);
+    }
     void tapHintButton(int finger) {
         engine::Node* hint = layer()->hudMenu->getChildren().front();
         const engine::Size size = hint->getContentSize();
@@ -59,9 +65,7 @@ TEST_F(MultiTouchTest, OnlyTheFingerThatPickedATilePlays) {
          kRowOfOnes, 2,
          [this] {
              down(kFirst, 4, 4);
-             down(kSecond, 0, 3);
-             move(kSecond, 0, 2);
-             up(kSecond, 0, 2);
+             swipe(kSecond, 0, 3, 0, 2);
              settle();
              expectNoReferenceOffTheBoard();
              move(kFirst, 1, 0);
@@ -73,9 +77,7 @@ TEST_F(MultiTouchTest, OnlyTheFingerThatPickedATilePlays) {
          kRowOfOnes, 2,
          [this] {
              down(kFirst, 1, 0);
-             down(kSecond, 0, 3);
-             move(kSecond, 0, 2);
-             up(kSecond, 0, 2);
+             swipe(kSecond, 0, 3, 0, 2);
              settle();
              move(kFirst, 1, 1);
              up(kFirst, 1, 1);
@@ -113,15 +115,11 @@ TEST_F(MultiTouchTest, OnlyTheFingerThatPickedATilePlays) {
              settle();
              expectNoReferenceOffTheBoard();
              move(kFirst, 0, 1);
-             down(kSecond, 0, 0);
-             move(kSecond, 0, 1);
-             up(kSecond, 0, 1);
+             swipe(kSecond, 0, 0, 0, 1);
              up(kFirst, 0, 1);
              settle();
              // Dragging is armed again for a new touch.
-             down(kSecond, 0, 0);
-             move(kSecond, 0, 1);
-             up(kSecond, 0, 1);
+             swipe(kSecond, 0, 0, 0, 1);
          },
          0, board("4302000")},
         {"the level restarts under a resting finger",

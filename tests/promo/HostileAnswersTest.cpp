@@ -14,6 +14,7 @@
 
 #include "HostileServer.h"
 #include "PromoFixture.h"
+#include "PromoRecords.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Image.h"
@@ -39,21 +40,7 @@ std::string pngOf(int width, int height) {
 }
 
 // `count` records whose pictures are <base>/img/icon<i>.png and exit<i>.png.
-std::string recordList(const std::string& base, int count) {
-    nlohmann::json ads = nlohmann::json::array();
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        ads.push_back({{"id", i},
-                       {"iconMarketUrl", "store://app" + n},
-                       {"iconImageUrl", base + "/img/icon" + n + ".png"},
-                       {"iconImpressionUrl", base + "/ping/ii" + n},
-                       {"iconClickUrl", base + "/ping/ic" + n},
-                       {"exitImageUrl", base + "/img/exit" + n + ".png"},
-                       {"exitImpressionUrl", base + "/ping/ei" + n},
-                       {"exitClickUrl", base + "/ping/ec" + n}});
-    }
-    return nlohmann::json{{"ads", ads}}.dump();
-}
+std::string recordList(const std::string& base, int count) { return promoList(base, "/img", count); }
 
 // One record whose two pictures are served as `picture`.
 void onePictureServedAs(HostileServer& server, const HostileServer::Answer& picture) {

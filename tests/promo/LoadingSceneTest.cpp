@@ -13,6 +13,7 @@
 
 #include "HostileServer.h"
 #include "PromoFixture.h"
+#include "PromoRecords.h"
 #include "engine/base/Log.h"
 #include "screens/MainScene.h"
 #include "settings/StageManager.h"
@@ -22,24 +23,10 @@ namespace {
 const std::string kListBody = "appId=2&platform=0&clientVersion=1";
 
 // One element of "ads" whose images are icon<i>.png and exit<i>.png on the server.
-nlohmann::json element(int i) {
-    const std::string n = std::to_string(i);
-    return {{"id", i},
-            {"iconMarketUrl", "store://app" + n},
-            {"iconImageUrl", "{{BASE}}/images/icon" + n + ".png"},
-            {"iconImpressionUrl", "{{BASE}}/ping/icon-impression/" + n},
-            {"iconClickUrl", "{{BASE}}/ping/icon-click/" + n},
-            {"exitImageUrl", "{{BASE}}/images/exit" + n + ".png"},
-            {"exitImpressionUrl", "{{BASE}}/ping/exit-impression/" + n},
-            {"exitClickUrl", "{{BASE}}/ping/exit-click/" + n}};
-}
+nlohmann::json element(int i) { return promoRecord("{{BASE}}", "/images", i); }
 
 // A list of `count` elements.
-std::string listOf(int count) {
-    nlohmann::json ads = nlohmann::json::array();
-    for (int i = 0; i < count; ++i) ads.push_back(element(i));
-    return nlohmann::json{{"ads", ads}}.dump();
-}
+std::string listOf(int count) { return promoList("{{BASE}}", "/images", count); }
 
 PromoServerProcess::Config serving(const std::string& listText, const std::string& imageDir,
                                    const std::string& mode = "list") {
@@ -414,7 +401,10 @@ TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresT
     startLoading(server.baseUrl());
     auto* loading = runningScreen<LoadingScene>();
     ASSERT_NE(loading, nullptr);
-    ASSERT_EQ(loading->getChildrenCount(), 2u);
+    EXPECT_EQ(loading->getChildrenCount(), 1u) << "the first frame shows the logo alone";
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
+    driver().advanceFrames(1);
+    ASSERT_EQ(loading->getChildrenCount(), 2u) << "the frame after it has the sign from the atlas";
     engine::Node* sign = loading->getChildren()[1];
     EXPECT_EQ(sign->getPosition(), engine::Vec2(240, 500));
     const float before = sign->getRotation();

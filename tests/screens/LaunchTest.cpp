@@ -64,12 +64,18 @@ TEST_F(LaunchTest, LaunchSetsTheViewAndKeyThenTheHostThenRunsTheLoadingScreen) {
     EXPECT_EQ(std::vector<int>({attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
                                 attrs.stencilBits}),
               std::vector<int>({8, 8, 8, 8, 24, 8}));
-    // The encrypted atlases decrypted: the key came before them.
-    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
-    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
     ASSERT_NE(director->getRunningScene(), nullptr);
     EXPECT_EQ(Context::getInstance()->currentScene, director->getRunningScene());
     EXPECT_NE(runningScreen<LoadingScene>(), nullptr);
+    // The surface opens and shows the loading screen's logo before the atlases are decoded.
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
+    driver().advanceFrames(1);
+    EXPECT_EQ(driver().backend().framesDrawn(), 1);
+    EXPECT_EQ(driver().backend().lastFrame().size(), 1u) << "the logo";
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
+    driver().advanceFrames(1);
+    // The encrypted atlases decrypted: the key came before them.
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
 
     ASSERT_TRUE(runUntil([] { return runningScreen<MainScene>() != nullptr; }));
     EXPECT_EQ(serverPaths(server), std::vector<std::string>{"/Ads2/index.php"});

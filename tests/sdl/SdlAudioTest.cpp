@@ -1,7 +1,9 @@
 // Sound effects through SDL_mixer on the dummy audio driver, and a game that stays silent,
 // rather than failing, when no sound device opens.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <SDL_mixer.h>
 
@@ -87,6 +89,55 @@ TEST_F(SdlAudioTest, VolumeScalesEveryEffectIncludingThosePlaying) {
     EXPECT_EQ(Mix_Volume(later, -1), MIX_MAX_VOLUME / 2);
 }
 
+// The device is open only from a play until a second of silence; effects loaded stay usable.
+TEST_F(SdlAudioTest, TheDeviceOpensAtTheFirstPlayAndClosesAfterASecondOfSilence) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(device_.open());
+    EXPECT_TRUE(device_.preload(wavPath_));
+    EXPECT_FALSE(device_.isDeviceOpen()) << "loading ahead opens nothing";
+    ASSERT_GE(device_.play(wavPath_, true, 1, 0, 1), 0);
+    EXPECT_TRUE(device_.isDeviceOpen());
+    device_.closeWhenSilent(0);
+    device_.closeWhenSilent(5);
+    EXPECT_TRUE(device_.isDeviceOpen()) << "a looping effect keeps it open";
+
+    Mix_HaltChannel(-1);
+    device_.closeWhenSilent(10);
+    device_.closeWhenSilent(10.9);
+    EXPECT_TRUE(device_.isDeviceOpen()) << "silent for less than a second";
+    device_.closeWhenSilent(11);
+    EXPECT_FALSE(device_.isDeviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio thread is gone too";
+
+    device_.setVolume(0.5f);
+    const int again = device_.play(wavPath_, false, 1, 0, 1);
+    ASSERT_GE(again, 0);
+    EXPECT_TRUE(device_.isDeviceOpen());
+    EXPECT_EQ(Mix_Volume(again, -1), MIX_MAX_VOLUME / 2) << "the volume set while closed holds";
+}
+
+// ALSA's null device takes sound as fast as it is given, so SDL's audio thread would mix without
+// pause on a whole core: such a device is closed and the game goes silent. Real time is the point
+// here: the device is caught once the mixer runs well ahead of the clock.
+TEST_F(SdlAudioTest, ADeviceThatNeverBlocksIsClosedForGood) {
+    const std::string home = dir_.string();
+    std::ofstream(dir_ / ".asoundrc") << "pcm.!default { type null }\n";
+    ScopedEnv homeDir("HOME", home.c_str());
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    LogCapture log;
+    ASSERT_TRUE(device_.open());
+    if (device_.play(wavPath_, true, 1, 0, 1) < 0) GTEST_SKIP() << "no ALSA here";
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (device_.isDeviceOpen() && seconds() < 5) {
+        device_.closeWhenSilent(seconds());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(device_.isDeviceOpen());
+    EXPECT_TRUE(log.contains("audio: the sound device does not keep time; effects stay silent"));
+    EXPECT_EQ(device_.play(wavPath_, false, 1, 0, 1), -1) << "silent from then on";
+}
+
 TEST_F(SdlAudioTest, MissingFileIsLoggedOnceAndDoesNotPlay) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(device_.open());
@@ -108,8 +159,9 @@ TEST_F(SdlAudioTest, WithoutASoundDeviceEffectsAreSilentAndTheBackendStillOpens)
     options.keepLastFrame = true;
     SdlBackend backend(options);
     ASSERT_TRUE(backend.open("Silent", Size(480, 800)));
-    EXPECT_TRUE(log.contains("no sound device"));
     AudioDevice& audio = backend.audio();
+    EXPECT_EQ(audio.play(wavPath_, false, 1, 0, 1), -1);
+    EXPECT_TRUE(log.contains("no sound device")) << "the device is tried at the first play";
     EXPECT_FALSE(audio.preload(wavPath_));
     EXPECT_EQ(audio.play(wavPath_, false, 1, 0, 1), -1);
     audio.setVolume(0.2f);

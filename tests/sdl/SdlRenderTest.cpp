@@ -1,6 +1,8 @@
 // Drawing on the software renderer offscreen: where quads land under exact fit, how colour,
 // opacity, textures and blending come out, and how texture copies are made and freed.
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
@@ -205,10 +207,10 @@ TEST_F(SdlFixture, NodeTransformAndLookLandOnTheWindow) {
     EXPECT_TRUE(near(designPixel(240 + 90, 400), kBlack)) << "the unturned bar's end";
 }
 
-TEST_F(SdlFixture, TextureIsCopiedOnceAndFreedWhenDestroyed) {
+TEST_F(SdlFixture, TextureIsCopiedOnceWhenMadeAndFreedWhenDestroyed) {
     RefPtr<Texture2D> texture = Texture2D::createWithImage(plainImage(8, 8, kRed));
     AutoreleasePool::current().drain();
-    EXPECT_EQ(backend().textureCount(), 0u) << "nothing is uploaded before a draw";
+    EXPECT_EQ(backend().textureCount(), 1u) << "copied as soon as it is made";
 
     const Rect area(0, 0, 240, 800);
     drawAndRead({quad(area, Color4B::WHITE, BlendMode::Alpha, texture.get()),
@@ -228,6 +230,62 @@ TEST_F(SdlFixture, TextureIsCopiedOnceAndFreedWhenDestroyed) {
 
     backend().close();
     EXPECT_EQ(backend().textureCount(), 0u) << "closing frees every copy";
+}
+
+// Pictures at content scale 1.5 are prepared once at the size they are shown at: a hard edge in
+// the picture stays where it belongs on the window, at 480 x 800 and after a resize to 960 x 400.
+TEST_F(SdlFixture, TexturesArePreparedAtTheirShownSizeAgainAfterAResize) {
+    backend().setContentScale(1.5f);
+    Image picture = plainImage(60, 60, kRed);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 30; x < 60; ++x) std::copy_n(std::array<uint8_t, 4>{0, 0, 255, 255}.data(), 4, picture.at(x, y));
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(picture);
+    const DrawCommand square = quad(Rect(100, 100, 40, 40), Color4B::WHITE, BlendMode::Alpha, texture.get());
+    Image frame = drawAndRead({square});
+    EXPECT_TRUE(near(pixelAt(frame, 119, 680), kRed, 0));
+    EXPECT_TRUE(near(pixelAt(frame, 120, 680), kBlue, 0));
+    EXPECT_TRUE(near(pixelAt(frame, 100, 660), kRed, 0)) << "the top-left corner";
+    EXPECT_TRUE(near(pixelAt(frame, 99, 660), kBlack, 0));
+
+    SDL_SetWindowSize(backend().window(), 960, 400);
+    drainInput();
+    frame = backend().readFrame();
+    ASSERT_EQ(frame.width, 960) << "the window is drawn again at its new size without a new frame";
+    // Stretched wider than the picture, the edge is a linear blend one pixel wide.
+    EXPECT_TRUE(near(pixelAt(frame, 238, 340), kRed, 0));
+    EXPECT_TRUE(near(pixelAt(frame, 241, 340), kBlue, 0));
+    EXPECT_TRUE(near(pixelAt(frame, 199, 340), kBlack, 0));
+    EXPECT_TRUE(near(pixelAt(frame, 200, 340), kRed, 0));
+    EXPECT_EQ(backend().textureUploads(), 2u) << "prepared once for each window size";
+}
+
+// Each picture is held once: the engine frees the pixels that the renderer has copied when it can
+// decode them again, and decodes them again when they are asked for.
+TEST_F(SdlFixture, TheEngineFreesThePixelsItCanDecodeAgainOnceTheRendererHoldsThem) {
+    const Image picture = plainImage(8, 8, kGreen);
+    int reloads = 0;
+    RefPtr<Texture2D> fromFile = Texture2D::createWithImage(picture, [&]() -> std::optional<Image> {
+        ++reloads;
+        return picture;
+    });
+    RefPtr<Texture2D> drawnOnly = Texture2D::createWithImage(picture);
+    Image frame = drawAndRead({quad(Rect(0, 0, 240, 800), Color4B::WHITE, BlendMode::Alpha, fromFile.get()),
+                               quad(Rect(240, 0, 240, 800), Color4B::WHITE, BlendMode::Alpha, drawnOnly.get())});
+    EXPECT_TRUE(near(pixelAt(frame, 100, 400), kGreen));
+    EXPECT_FALSE(fromFile->hasPixels());
+    EXPECT_TRUE(drawnOnly->hasPixels()) << "pixels that cannot be had again stay";
+    EXPECT_EQ(fromFile->getPixelsWide(), 8);
+    EXPECT_EQ(fromFile->getImage().pixels, picture.pixels);
+    EXPECT_EQ(reloads, 1);
+    frame = drawAndRead({quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, fromFile.get())});
+    EXPECT_TRUE(near(pixelAt(frame, 400, 400), kGreen));
+    EXPECT_EQ(backend().textureUploads(), 2u) << "the renderer's copy is not made again";
+
+    RefPtr<Texture2D> gone = Texture2D::createWithImage(picture, [] { return std::optional<Image>(); });
+    EXPECT_FALSE(gone->hasPixels());
+    EXPECT_TRUE(gone->getImage().empty()) << "a file gone since gives an empty picture, not a sized one";
+    EXPECT_TRUE(gone->getImage().pixels.empty());
+    EXPECT_EQ(gone->getPixelsWide(), 8);
 }
 
 TEST_F(SdlFixture, FramesAreReadBackOnlyOnceDrawnAndOnlyWhenAsked) {

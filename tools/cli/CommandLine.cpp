@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
@@ -28,6 +30,16 @@ CommandLine::CommandLine(const std::string& program, const std::string& descript
 
 CLI::Option* CommandLine::flag(CLI::App& where, const std::string& name, bool& value, const std::string& meaning) {
     return where.add_flag(name, value, meaning)->disable_flag_override();
+}
+
+CLI::Option* CommandLine::folder(CLI::App& where, const std::string& name, std::string& value, const std::string& meaning) {
+    CLI::Validator existing(
+        [](const std::string& text) {
+            std::error_code error;
+            return std::filesystem::is_directory(text, error) ? std::string() : text + " is no existing folder";
+        },
+        "");
+    return text(where, name, value, "DIR", meaning)->check(existing);
 }
 
 CLI::Option* CommandLine::choice(CLI::App& where, const std::string& name, std::string& value,

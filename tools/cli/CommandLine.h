@@ -32,6 +32,8 @@ public:
                              const std::string& meaning) {
         return where.add_option(name, value, meaning)->type_name(valueName);
     }
+    // Adds an option naming a folder that must exist (DIR); any other name is a mistake.
+    static CLI::Option* folder(CLI::App& where, const std::string& name, std::string& value, const std::string& meaning);
     // Adds an option taking one of `choices`.
     static CLI::Option* choice(CLI::App& where, const std::string& name, std::string& value,
                                const std::vector<std::string>& choices, const std::string& meaning);

@@ -1,6 +1,7 @@
 // Writes a finished catalogue where the game and the docs read it: the level tables source,
 // one help file per level and the per-pack summary.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ public:
     static std::optional<std::string> unusableRoot(const std::string& root, bool named);
     // Writes below the existing folder `root`, making the folders of the three kinds of files
     // inside it as needed; false (with `error`) when a file cannot be written.
-    static bool write(const std::string& root, const LevelCatalogue& catalogue, const std::vector<LevelReport>& reports, uint64_t seed, std::string& error);
+    static bool write(const std::string& root, const LevelCatalogue& catalogue, const std::vector<LevelReport>& reports,
+                      uint64_t seed, std::string& error);
 
     // The C++ source of the level tables.
     static std::string tablesSource(const LevelCatalogue& catalogue, uint64_t seed);

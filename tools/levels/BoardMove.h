@@ -23,5 +23,6 @@ std::vector<BoardMove> movesFromText(const std::string& text);
 
 // Reads moves typed by a user in the help-file format, strictly: digits in groups of four,
 // written together or apart with spaces, line breaks or punctuation (no letters), each group a
-// step from a cell of the 7 x 9 board to a neighbouring one. Nothing, with `error` naming the offending group, otherwise.
+// step from a cell of the 7 x 9 board to a neighbouring one. Nothing, with `error` naming the
+// offending group, otherwise.
 std::optional<std::vector<BoardMove>> movesFromTypedText(const std::string& text, std::string& error);

@@ -1,6 +1,7 @@
 // Verifies a level catalogue: every level on its own (format, start position with no chain and
-// no tile under the HUD, proof that the shortest solution uses exactly the move limit, help file, difficulty) and the catalogue as a
-// whole (statistics, fixed levels, tutorial moves, duplicates, difficulty curve).
+// no tile under the HUD, proof that the shortest solution uses exactly the move limit, help file,
+// difficulty) and the catalogue as a whole (statistics, fixed levels, tutorial moves, duplicates,
+// difficulty curve).
 #pragma once
 #include <optional>
 #include <string>

@@ -1,8 +1,10 @@
 // check: verifies the compiled catalogue and its help files; names every failing level.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "CatalogueCheck.h"
@@ -33,12 +35,16 @@ class CheckCommand : public LevelCommand {
 public:
     CLI::App& define(CLI::App& tool) override {
         CLI::App& command = *tool.add_subcommand("check", "verifies the compiled catalogue and its help files; exit 1 names each failing level");
-        CommandLine::text(command, "--help-dir", helpDirectory_, "DIR", "the folder of the help files N.txt (default: assets/level)");
+        CommandLine::folder(command, "--help-dir", helpDirectory_, "the folder of the help files N.txt (default: assets/level)");
         CommandLine::number(command, "--threads", threads_, 1, 256, "threads that prove the levels (default: one per core)");
         return command;
     }
 
-    int run(const CommandLine&) override {
+    int run(const CommandLine& commandLine) override {
+        // Only the default can be missing here: a folder given by --help-dir was checked as it was read.
+        if (std::error_code error; !std::filesystem::is_directory(helpDirectory_, error))
+            return commandLine.usageError("the help files' folder " + helpDirectory_ +
+                                          " is not here; run in the project's folder or give --help-dir DIR");
         const LevelCatalogue catalogue = compiledCatalogue(helpDirectory_);
         if (levelSteps[0] != 0) std::printf("entry 0 of the move limits is %d, not 0\n", static_cast<int>(levelSteps[0]));
 

@@ -22,6 +22,7 @@ public:
     virtual int run(const CommandLine& commandLine) = 0;
 };
 
+// The four commands, in the order the tool's help lists them.
 std::unique_ptr<LevelCommand> makeSolveCommand();
 std::unique_ptr<LevelCommand> makeDumpCommand();
 std::unique_ptr<LevelCommand> makeCheckCommand();

@@ -25,7 +25,7 @@ public:
                                                            : "wants groups of four board coordinates of neighbouring cells: " + error;
                 },
                 ""));
-        CommandLine::text(command, "--assets", assetDir_, "DIR", "the game's asset folder (default: the build's)");
+        CommandLine::folder(command, "--assets", assetDir_, "the game's asset folder (default: the build's)");
         return command;
     }
 

@@ -14,8 +14,11 @@ int main(int argc, char** argv) {
     commands.push_back(makeCheckCommand());
     commands.push_back(makeReplayCommand());
     std::vector<CLI::App*> parsers;
-    for (const std::unique_ptr<LevelCommand>& command : commands) parsers.push_back(&command->define(commandLine.app()));
-    CLI::App& help = *commandLine.app().add_subcommand("help", "show this text and exit");
+    for (const std::unique_ptr<LevelCommand>& command : commands)
+        parsers.push_back(command->define(commandLine.app()).group("Commands"));
+    CLI::App& help = *commandLine.app().add_subcommand("help", "show this text and exit")->group("Commands");
+    // The help speaks of commands, as the tool's messages do.
+    commandLine.app().get_formatter()->label("SUBCOMMAND", "COMMAND");
 
     if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
     if (help.parsed()) {

@@ -60,7 +60,7 @@ void addServerOptions(CommandLine& commandLine, ServerOptions& options) {
     CommandLine::text(app, "--list", options.listFile, "FILE",
                       "the list answered to POST /Ads2/index.php, sent as it is (it need not be JSON); every {{BASE}} in "
                       "it becomes this server's address, http://127.0.0.1:PORT (default: {\"ads\": []})");
-    CommandLine::text(app, "--images", options.imageDir, "DIR", "the image folder (default: none, every image is missing)");
+    CommandLine::folder(app, "--images", options.imageDir, "the image folder (default: none, every image is missing)");
     CommandLine::text(app, "--log", options.logFile, "FILE",
                       "append one JSON object a line for every request received, before it is answered: "
                       "{\"method\", \"path\", \"query\", \"body\", \"headers\": {name: value}} (default: no log)");

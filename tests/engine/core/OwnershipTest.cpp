@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "CoreFixtures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/headless/TestDriver.h"
@@ -87,6 +90,25 @@ TEST_F(OwnershipTest, RemovingChildrenRunsExitHooksOfRunningNodesOnly) {
     EXPECT_EQ(onStage->exits, 1);
     EXPECT_EQ(offStage->exits, 0);
     EXPECT_FALSE(onStage->isRunning());
+}
+
+// A release queued with no frame to drain it (a test's or a tool's set-up) still happens when the
+// process ends, including the releases that those releases queue in turn.
+TEST(AutoreleasePoolExitTest, WhatIsQueuedOutsideAnyFrameIsReleasedAtExit) {
+    struct Loud : Ref {
+        explicit Loud(int depth) : depth(depth) {}
+        ~Loud() override {
+            std::fprintf(stderr, "released %d\n", depth);
+            if (depth < 2) (new Loud(depth + 1))->autorelease();
+        }
+        int depth;
+    };
+    EXPECT_EXIT(
+        {
+            (new Loud(1))->autorelease();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "released 1.*released 2");
 }
 
 }  // namespace

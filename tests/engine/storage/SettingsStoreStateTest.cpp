@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/engine/storage/FileBytes.h"
 #include "tests/engine/storage/FileFaults.h"
 #include "tests/engine/storage/TemporaryStoreTest.h"
 
@@ -28,16 +28,6 @@ namespace {
 constexpr int kStoredLevel = 57;
 constexpr int kLevelWritten = 58;
 constexpr int kDefaultLevel = 1;
-
-std::vector<char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A connection of another program; closes when the case is over.
 using Holder = std::shared_ptr<sqlite3>;
@@ -56,6 +46,9 @@ Holder alter(const std::string& path, const char* sql) {
     EXPECT_TRUE(run(db.get(), sql)) << sqlite3_errmsg(db.get());
     return nullptr;
 }
+
+// Leaves the store as it is; the case's fault, if any, does the harm.
+Holder leftAsItIs(const std::string&) { return nullptr; }
 
 // Replaces the store by a database of the given schema holding the level under the store's key.
 Holder replaceBy(const std::string& path, const char* schema) {
@@ -107,7 +100,7 @@ struct StoreState {
 std::ostream& operator<<(std::ostream& out, const StoreState& state) { return out << state.name; }
 
 const StoreState kStates[] = {
-    {"Healthy", [](const std::string&) { return Holder(); }, Fault::None, 57, 58, OnDisk::Written, 58, nullptr},
+    {"Healthy", leftAsItIs, Fault::None, 57, 58, OnDisk::Written, 58, nullptr},
     // Another program holds the only lock (its exclusive locking mode keeps even readers out): the
     // store waits, then reads the file without a lock and keeps the run's changes in memory.
     {"LockedExclusively",
@@ -127,13 +120,13 @@ const StoreState kStates[] = {
          return other;
      },
      Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
-    {"ReadOnlyFile", [](const std::string&) { return Holder(); }, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
+    {"ReadOnlyFile", leftAsItIs, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
      "the file is read-only"},
-    {"ReadOnlyFolder", [](const std::string&) { return Holder(); }, Fault::ReadOnlyFolder, 57, 58, OnDisk::Untouched, 57,
+    {"ReadOnlyFolder", leftAsItIs, Fault::ReadOnlyFolder, 57, 58, OnDisk::Untouched, 57,
      "the folder is read-only"},
-    {"DiskFull", [](const std::string&) { return Holder(); }, Fault::DiskFull, 57, 58, OnDisk::Untouched, 57,
+    {"DiskFull", leftAsItIs, Fault::DiskFull, 57, 58, OnDisk::Untouched, 57,
      "No space left on device"},
-    {"ReadError", [](const std::string&) { return Holder(); }, Fault::ReadError, 1, 58, OnDisk::Untouched, 57,
+    {"ReadError", leftAsItIs, Fault::ReadError, 1, 58, OnDisk::Untouched, 57,
      "Input/output error"},
     {"Truncated",
      [](const std::string& path) {

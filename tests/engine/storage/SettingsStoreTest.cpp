@@ -4,13 +4,13 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/engine/storage/FileBytes.h"
 #include "tests/engine/storage/TemporaryStoreTest.h"
 
 namespace fs = std::filesystem;
@@ -18,16 +18,6 @@ using engine::LogCapture;
 using engine::SettingsStore;
 
 namespace {
-
-std::vector<char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A sound store big enough to span several pages, closed again.
 void fillStore(SettingsStore* store) {
@@ -225,6 +215,27 @@ const DamageCase kDamageCases[] = {
          auto bytes = readFile(path);
          std::mt19937 random(11);
          for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+         writeFile(path, bytes);
+     }},
+    // Sound pages whose rows are out of key order: a lookup misses, so writes would seem lost.
+    {"KeysOutOfOrder",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         const std::string first = "filler100", second = "filler200";
+         for (size_t i = 0; i + first.size() <= bytes.size(); ++i) {
+             const std::string here(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i + first.size()));
+             const std::string& other = here == first ? second : here == second ? first : here;
+             std::copy(other.begin(), other.end(), bytes.begin() + static_cast<long>(i));
+         }
+         writeFile(path, bytes);
+     }},
+    // A format version byte no store writes: SQLite would open the file read-only, for good.
+    {"UnknownFormatVersion",
+     [](const std::string& path) {
+         fillStore(SettingsStore::getInstance());
+         auto bytes = readFile(path);
+         bytes[18] = 0x12;
          writeFile(path, bytes);
      }},
     {"HeaderOnly",

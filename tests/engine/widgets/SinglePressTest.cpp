@@ -24,29 +24,14 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         writePicture("card.png", makeSolid(100, 60, Color4B::WHITE));
-        auto* play = MenuItem::create([this](Ref*) { journal_.push_back("play"); });
-        play->setContentSize(Size(100, 50));
-        play->setPosition(kPlay);
-        auto* quit = MenuItem::create([this](Ref*) { journal_.push_back("quit"); });
-        quit->setContentSize(Size(100, 50));
-        quit->setPosition(kQuit);
-        scene_->addChild(Menu::create(play, quit));
-
-        ui::Button* ok = ui::Button::create("card.png");
-        ok->setPosition(kOk);
-        ok->setTouchEnabled(true);
-        ok->addTouchEventListener(recorder("ok"));
-        scene_->addChild(ok);
+        scene_->addChild(Menu::create(item("play", kPlay), item("quit", kQuit)));
+        scene_->addChild(button("ok", kOk));
 
         pages_ = ui::PageView::create();
         pages_->setContentSize(Size(480, 300));
         for (int k = 0; k < 2; ++k) {
             auto* page = ui::Layout::create();
-            ui::Button* card = ui::Button::create("card.png");
-            card->setPosition(kCard);
-            card->setTouchEnabled(true);
-            card->addTouchEventListener(recorder("card " + std::to_string(k)));
-            page->addChild(card);
+            page->addChild(button("card " + std::to_string(k), kCard));
             pages_->addPage(page);
         }
         pages_->addEventListener([this](Ref*, ui::PageView::EventType) {
@@ -63,10 +48,22 @@ protected:
         driver_.advanceFrames(1);
     }
 
-    ui::Widget::ccWidgetTouchCallback recorder(const std::string& name) {
-        return [this, name](Ref*, ui::Widget::TouchEventType type) {
+    // A menu item at `at` that writes `name` into the journal when pressed.
+    MenuItem* item(const std::string& name, Vec2 at) {
+        auto* entry = MenuItem::create([this, name](Ref*) { journal_.push_back(name); });
+        entry->setContentSize(Size(100, 50));
+        entry->setPosition(at);
+        return entry;
+    }
+    // A button at `at` that writes `name` into the journal when a press on it ends.
+    ui::Button* button(const std::string& name, Vec2 at) {
+        ui::Button* widget = ui::Button::create("card.png");
+        widget->setPosition(at);
+        widget->setTouchEnabled(true);
+        widget->addTouchEventListener([this, name](Ref*, ui::Widget::TouchEventType type) {
             if (type == ui::Widget::TouchEventType::ENDED) journal_.push_back(name);
-        };
+        });
+        return widget;
     }
 
     static constexpr Vec2 kPlay{240, 700}, kQuit{240, 620}, kOk{240, 450}, kCard{240, 150}, kPageGap{40, 40};

@@ -1,5 +1,6 @@
 // The command line of every program: --help and --version, and one line with exit code 2 for
-// each kind of mistake (unknown option, missing or malformed value, number out of range).
+// each kind of mistake (unknown option, missing or malformed value, number out of range, a folder
+// that is missing, a run outside the project tree with no folder given).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -48,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Usage: zorvanta [OPTIONS]", "--offscreen", "--frames N", "--screenshot PATH", "--data-dir DIR", "--assets DIR",
                   "--autoplay", "--promo-url URL", "--start-screen NAME", "--version", "(default: run until the window is closed)"}},
         HelpCase{"GameShortFlag", kGame, "-h", {"Usage: zorvanta [OPTIONS]"}},
-        HelpCase{"Levels", kLevels, "--help", {"Usage: zorvanta-levels [OPTIONS] [SUBCOMMAND]", "solve", "dump", "check", "replay"}},
-        HelpCase{"LevelsShortFlag", kLevels, "-h", {"Usage: zorvanta-levels [OPTIONS] [SUBCOMMAND]"}},
-        HelpCase{"LevelsHelpCommand", kLevels, "help", {"Usage: zorvanta-levels [OPTIONS] [SUBCOMMAND]", "replay"}},
+        HelpCase{"Levels", kLevels, "--help",
+                 {"Usage: zorvanta-levels [OPTIONS] [COMMAND]", "Commands:", "solve", "dump", "check", "replay"}},
+        HelpCase{"LevelsShortFlag", kLevels, "-h", {"Usage: zorvanta-levels [OPTIONS] [COMMAND]"}},
+        HelpCase{"LevelsHelpCommand", kLevels, "help", {"Usage: zorvanta-levels [OPTIONS] [COMMAND]", "replay"}},
         HelpCase{"LevelsReplay", kLevels, "replay --help",
                  {"Usage: zorvanta-levels replay [OPTIONS]", "--level N", "--layout L", "--moves N", "--play TEXT", "--assets DIR"}},
         HelpCase{"LevelsCheck", kLevels, "check --help", {"--help-dir DIR", "(default: assets/level)", "--threads N"}},
@@ -71,21 +73,32 @@ TEST(ProgramVersionTest, EveryProgramNamesItselfAndTheVersion) {
     }
 }
 
+// Each mistake is made in an empty folder of its own, outside any project tree, which the program
+// must leave empty.
 struct MistakeCase {
     const char* name;
     Program program;
     const char* arguments;
-    const char* problem;  // the line on stderr between "PROGRAM: " and " (see PROGRAM --help)"
+    // The line on stderr between "PROGRAM: " and " (see PROGRAM --help)"; FOLDER stands for the
+    // folder the program runs in.
+    const char* problem;
 };
 
 class ProgramMistakeTest : public testing::TestWithParam<MistakeCase> {};
 
 TEST_P(ProgramMistakeTest, IsOneLineNamingTheOptionAndExitCodeTwo) {
     const MistakeCase& c = GetParam();
-    const ProgramRun result = run(c.program, c.arguments);
+    std::string name = (std::filesystem::temp_directory_path() / "zorvanta-no-tree-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(name.data()));
+    const std::filesystem::path folder = name;
+    const ProgramRun result = runProgram("cd " + folder.string() + " && " + c.program.path + " " + c.arguments);
+    std::string problem = c.problem;
+    if (const size_t at = problem.find("FOLDER"); at != std::string::npos) problem.replace(at, 6, folder.string());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, std::string(c.program.name) + ": " + c.problem + " (see " + c.program.name + " --help)\n");
+    EXPECT_EQ(result.errors, std::string(c.program.name) + ": " + problem + " (see " + c.program.name + " --help)\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"LevelsMissingValue", kLevels, "solve --level", "--level wants a value"},
         MistakeCase{"LevelsMalformedNumber", kLevels, "solve --level 1x", "--level wants a whole number from 1 to 601, not '1x'"},
         MistakeCase{"LevelsNumberOutOfRange", kLevels, "check --threads 257", "--threads wants a whole number from 1 to 256, not '257'"},
+        MistakeCase{"LevelsMissingHelpFolder", kLevels, "check --help-dir /nonexistent/x", "--help-dir /nonexistent/x is no existing folder"},
+        MistakeCase{"LevelsCheckOutsideAProjectTree", kLevels, "check",
+                    "the help files' folder assets/level is not here; run in the project's folder or give --help-dir DIR"},
+        MistakeCase{"LevelsMissingAssetFolder", kLevels, "replay --level 1 --play 1020 --assets /nonexistent/x",
+                    "--assets /nonexistent/x is no existing folder"},
         MistakeCase{"LevelgenUnknownOption", kLevelgen, "--bogus 1", "unknown option --bogus"},
         MistakeCase{"LevelgenMissingValue", kLevelgen, "--seed", "--seed wants a value"},
         MistakeCase{"LevelgenMalformedSeed", kLevelgen, "--seed abc", "--seed wants a whole number from 0 to 18446744073709551615, not 'abc'"},
@@ -112,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"LevelgenMalformedThreads", kLevelgen, "--threads abc", "--threads wants a whole number from 1 to 256, not 'abc'"},
         MistakeCase{"LevelgenNoThreads", kLevelgen, "--threads 0", "--threads wants a whole number from 1 to 256, not '0'"},
         MistakeCase{"LevelgenMissingRoot", kLevelgen, "--root /nonexistent/x", "--root /nonexistent/x is no existing folder"},
+        MistakeCase{"LevelgenOutsideAProjectTree", kLevelgen, "",
+                    "the current folder FOLDER is no project tree (it has no src/core/LevelTables.h); run in the project's "
+                    "folder or give --root DIR"},
         MistakeCase{"PromoServerUnknownOption", kPromoServer, "--bogus", "unknown option --bogus"},
         MistakeCase{"PromoServerMissingValue", kPromoServer, "--list", "--list wants a value"},
         MistakeCase{"PromoServerMalformedPort", kPromoServer, "--port x", "--port wants a whole number from 0 to 65535, not 'x'"},
@@ -119,22 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"PromoServerUnknownMode", kPromoServer, "--mode status=7",
                     "--mode wants list, stall, status=N, empty, not-json, zero-byte, huge or huge-chunked, not 'status=7'"},
         MistakeCase{"PromoServerUnknownScope", kPromoServer, "--scope none", "--scope wants list or all, not 'none'"},
+        MistakeCase{"PromoServerMissingImageFolder", kPromoServer, "--images /nonexistent/x", "--images /nonexistent/x is no existing folder"},
         MistakeCase{"AssetToolUnknownOption", kAssetTool, "--bogus 1", "unknown option --bogus"},
         MistakeCase{"AssetToolMissingValue", kAssetTool, "--out", "--out wants a value"},
         MistakeCase{"AssetToolNoOutput", kAssetTool, "--font a.ttf --font-licence b", "--out is required"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LevelgenRootTest, WithoutRootOutsideAProjectTreeItRefusesAndWritesNothing) {
-    std::string name = (std::filesystem::temp_directory_path() / "zorvanta-no-tree-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(name.data()));
-    const std::filesystem::path folder = name;
-    const ProgramRun result = runProgram("cd " + folder.string() + " && " + ZORVANTA_LEVELGEN);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.errors, "zorvanta-levelgen: the current folder " + folder.string() +
-                                 " is no project tree (it has no src/core/LevelTables.h); run in the project's folder or give "
-                                 "--root DIR (see zorvanta-levelgen --help)\n");
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
-    std::filesystem::remove_all(folder);
-}
 
 }  // namespace

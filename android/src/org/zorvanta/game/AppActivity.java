@@ -1,19 +1,21 @@
 package org.zorvanta.game;
 
 import java.util.logging.Logger;
+import org.libsdl.app.SDLActivity;
 
 /**
- * The host activity whose static methods the game library calls through JNI; the names and
- * signatures below are the whole contract and must not change.
+ * The launcher activity, and the host whose static methods the game library calls through JNI;
+ * the names and signatures of those methods are the whole contract and must not change.
  *
- * <p>This file compiles on its own, without the Android SDK, so the build checks the contract.
- * In the app, this class becomes the launcher activity: it extends the engine's Android activity,
- * which loads the game library (whose JNI_OnLoad hands the Java VM to the native side), and the
- * bodies below are where the ad SDK, the store intents and the invitation dialog are wired in.
- * The calls arrive on the game's thread, so anything touching the user interface is posted to the
- * UI thread there. Until a service is wired in, a method only logs.
+ * <p>SDL's activity (from SDL2's source, taken at build time) brings the window, input, audio and
+ * lifecycle: it loads libSDL2.so and libmain.so, the game library, whose JNI_OnLoad hands the Java
+ * VM to the native side, and runs the library's SDL_main on SDL's thread. The host build compiles
+ * this file against a stand-in of SDL's activity, so the build checks the contract without the
+ * Android SDK. The bodies below are where the ad SDK, the store intents and the invitation dialog
+ * are wired in. The calls arrive on the game's thread, so anything touching the user interface is
+ * posted to the UI thread there. Until a service is wired in, a method only logs.
  */
-public class AppActivity {
+public class AppActivity extends SDLActivity {
     private static final Logger LOG = Logger.getLogger(AppActivity.class.getName());
 
     /** Receives the two ad-unit identifiers, in their fixed order, once at start-up. */
