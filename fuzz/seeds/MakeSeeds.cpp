@@ -1,7 +1,6 @@
 // Writes the binary seed corpora of the fuzz targets: pictures, atlas textures, atlas and particle
 // lists with real numbers and embedded pictures, and a settings store. Usage: fuzz_make_seeds FUZZ_DIR
 // (each seed goes to FUZZ_DIR/<target>/corpus/).
-#include <glib.h>
 #include <stb_image_write.h>
 #include <zlib.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "FuzzKeys.h"
+#include "engine/base/Base64.h"
 #include "engine/base/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/textures/AtlasCodec.h"
@@ -82,13 +82,6 @@ std::vector<uint8_t> deflateWith(const std::vector<uint8_t>& bytes, int windowBi
     return out;
 }
 
-std::string base64(const std::vector<uint8_t>& bytes) {
-    gchar* text = g_base64_encode(bytes.data(), bytes.size());
-    std::string result(text);
-    g_free(text);
-    return result;
-}
-
 void imageSeeds() {
     writeSeed("image_decode", "rgba-5x3.png", engine::encodePng(picture(5, 3)));
     writeSeed("image_decode", "rgba-1x1.png", engine::encodePng(picture(1, 1)));
@@ -148,10 +141,10 @@ void particleSeeds() {
               particleList("<key>textureFileName</key><string>spark.png</string>\n", 40, 0.3));
     writeSeed("particle_list", "embedded-gzip.plist",
               particleList("<key>textureFileName</key><string>none.png</string>\n<key>textureImageData</key><string>" +
-                               base64(deflateWith(png, 31)) + "</string>\n",
+                               engine::base64::encode(deflateWith(png, 31)) + "</string>\n",
                            25, -1));
     writeSeed("particle_list", "embedded-zlib.plist",
-              particleList("<key>textureImageData</key><string>" + base64(deflateWith(png, 15)) + "</string>\n", 8, 1));
+              particleList("<key>textureImageData</key><string>" + engine::base64::encode(deflateWith(png, 15)) + "</string>\n", 8, 1));
 }
 
 void settingsSeeds() {
