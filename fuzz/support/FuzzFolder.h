@@ -10,17 +10,21 @@
 
 namespace fuzz {
 
-// This process's folder, made on first use; each process has its own, so parallel fuzzing jobs
-// do not meet.
+// This process's folder, made on first use and removed at exit; each process has its own, so
+// parallel fuzzing jobs do not meet.
 inline const std::filesystem::path& processFolder() {
-    static const std::filesystem::path root = [] {
+    // Never destroyed, so that the clean-up at exit can still read it.
+    static const std::filesystem::path* root = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "zorvanta-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
+        auto* folder = new std::filesystem::path(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(processFolder(), ignored);
+        });
+        return folder;
     }();
-    static const bool removedAtExit = [] { return std::atexit([] { std::filesystem::remove_all(processFolder()); }) == 0; }();
-    (void)removedAtExit;
-    return root;
+    return *root;
 }
 
 // Writes `size` bytes from `data` as the file `path`, replacing it.
