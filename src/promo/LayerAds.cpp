@@ -55,6 +55,9 @@ bool LayerAds::initWith(int kind, GameAds* record) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
+    // One press at a time, as on the menus: while a finger holds a button, a tap on the banner
+    // does nothing, and while one holds the banner, no button takes another finger.
+    listener->setSinglePress(true);
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
