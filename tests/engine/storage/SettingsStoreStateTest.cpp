@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,20 @@ Holder alter(const std::string& path, const char* sql) {
 
 // Leaves the store as it is; the case's fault, if any, does the harm.
 Holder leftAsItIs(const std::string&) { return nullptr; }
+
+// Puts a FIFO where SQLite keeps the companion `suffix`.
+Holder fifoAs(const std::string& path, const char* suffix) {
+    fs::remove(path + suffix);
+    EXPECT_EQ(::mkfifo((path + suffix).c_str(), 0600), 0);
+    return nullptr;
+}
+
+// Puts a folder, not empty, where SQLite keeps the companion `suffix`.
+Holder folderAs(const std::string& path, const char* suffix) {
+    fs::remove(path + suffix);
+    fs::create_directories(path + suffix + "/inner");
+    return nullptr;
+}
 
 // Replaces the store by a database of the given schema holding the level under the store's key.
 Holder replaceBy(const std::string& path, const char* schema) {
@@ -260,6 +275,23 @@ const StoreState kStates[] = {
      Start::Killed},
     {"ReadErrorAfterAKill", leftAsItIs, Fault::ReadError, 1, 58, OnDisk::Untouched, 57, "Input/output error",
      Start::Killed},
+
+    // A companion that is not a regular file made every open fail (or block, on a FIFO journal), so
+    // each run kept its changes in memory only; it is set aside and the store serves as usual.
+    {"FifoAsLogIndex", [](const std::string& path) { return fifoAs(path, "-shm"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-shm.corrupt"},
+    {"FifoAsLogIndexAfterAKill", [](const std::string& path) { return fifoAs(path, "-shm"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-shm.corrupt", Start::Killed},
+    {"FifoAsJournal", [](const std::string& path) { return fifoAs(path, "-journal"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-journal.corrupt"},
+    {"FolderAsLog", [](const std::string& path) { return folderAs(path, "-wal"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-wal.corrupt"},
+    {"FolderAsLogWithoutAStore",
+     [](const std::string& path) {
+         fs::remove(path);
+         return folderAs(path, "-wal");
+     },
+     Fault::None, 1, 58, OnDisk::Written, 58, "settings.db-wal.corrupt"},
 };
 
 }  // namespace
