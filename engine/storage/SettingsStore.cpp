@@ -119,7 +119,7 @@ const char* kindOf(fs::file_type type) {
         case fs::file_type::socket: return "a socket";
         case fs::file_type::block:
         case fs::file_type::character: return "a device";
-        default: return "not a regular file";
+        default: return "a file of an unknown kind";
     }
 }
 
