@@ -73,6 +73,20 @@ Holder replaceBy(const std::string& path, const char* schema) {
     return alter(path, schema);
 }
 
+// Another connection holds the only lock: its exclusive locking mode keeps even readers out.
+Holder lockedExclusively(const std::string& path) {
+    Holder other = connect(path);
+    EXPECT_TRUE(run(other.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;"));
+    return other;
+}
+
+// Another connection is in the middle of a write: reading works, writing does not.
+Holder lockedForWriting(const std::string& path) {
+    Holder other = connect(path);
+    EXPECT_TRUE(run(other.get(), "BEGIN IMMEDIATE;"));
+    return other;
+}
+
 // Another process holds the store in exclusive locking mode until the case is over, when it is killed.
 Holder lockedByAnotherProcess(const std::string& path) {
     int ready[2];
@@ -156,23 +170,10 @@ const StoreState kStates[] = {
     {"Healthy", leftAsItIs, Fault::None, 57, 58, OnDisk::Written, 58, nullptr},
     // Another program holds the only lock (its exclusive locking mode keeps even readers out): the
     // store waits, then reads the file without a lock and keeps the run's changes in memory.
-    {"LockedExclusively",
-     [](const std::string& path) {
-         Holder other = connect(path);
-         EXPECT_TRUE(run(other.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;"));
-         return other;
-     },
-     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    {"LockedExclusively", lockedExclusively, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
     // As reported from a phone: another process holds the healthy store at start-up.
     {"LockedByAnotherProcess", lockedByAnotherProcess, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
-    // Another program is in the middle of a write: reading works, writing does not.
-    {"LockedForWriting",
-     [](const std::string& path) {
-         Holder other = connect(path);
-         EXPECT_TRUE(run(other.get(), "BEGIN IMMEDIATE;"));
-         return other;
-     },
-     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    {"LockedForWriting", lockedForWriting, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
     {"ReadOnlyFile", leftAsItIs, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
      "the file is read-only"},
     {"ReadOnlyFolder", leftAsItIs, Fault::ReadOnlyFolder, 57, 58, OnDisk::Untouched, 57,
@@ -250,22 +251,12 @@ const StoreState kStates[] = {
 
     // The same states after a writer was killed: what the run reads is the last acknowledged value,
     // as a normal reader of the file and its log would see it, never the older one of the file.
-    {"LockedExclusivelyAfterAKill",
-     [](const std::string& path) {
-         Holder other = connect(path);
-         EXPECT_TRUE(run(other.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;"));
-         return other;
-     },
-     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked", Start::Killed},
+    {"LockedExclusivelyAfterAKill", lockedExclusively, Fault::None, 57, 58, OnDisk::Untouched, 57,
+     "database is locked", Start::Killed},
     {"LockedByAnotherProcessAfterAKill", lockedByAnotherProcess, Fault::None, 57, 58, OnDisk::Untouched, 57,
      "database is locked", Start::Killed},
-    {"LockedForWritingAfterAKill",
-     [](const std::string& path) {
-         Holder other = connect(path);
-         EXPECT_TRUE(run(other.get(), "BEGIN IMMEDIATE;"));
-         return other;
-     },
-     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked", Start::Killed},
+    {"LockedForWritingAfterAKill", lockedForWriting, Fault::None, 57, 58, OnDisk::Untouched, 57,
+     "database is locked", Start::Killed},
     {"ReadOnlyFileAfterAKill", leftAsItIs, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
      "the file is read-only", Start::Killed},
     // The kill left the log and its index behind, so nothing needs to be created: the store is written.
