@@ -14,13 +14,13 @@
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/textures/Image.h"
+#include "launch/GameApp.h"
 #include "promo/PromoConfig.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "engine/storage/SettingsStore.h"
 #endif
 
 namespace {
@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     // Decoded pictures are large and short-lived (the renderer keeps its own copy): given back to
     // the system as soon as they are freed, they never pile up in the heap.
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+    // The few threads share one heap: a heap of its own for each would hold memory the others freed.
+    mallopt(M_ARENA_MAX, 1);
     CommandLine commandLine(kProgram, "Opens the game in a 480 x 800 window (or offscreen).");
     DesktopOptions options;
     options.addTo(commandLine);
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     return runInPage(options, backendOptions);
 #endif
+    // The settings store opens (a first start creates it) and the atlases decode while SDL starts
+    // and the window opens.
+    engine::SettingsStore::openAhead();
+    GameApp::decodeAtlasesAhead();
     engine::SdlBackend backend(backendOptions);
     DesktopBackend desktop(backend, options.autoplay);
 

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/ImageFileName.h"
@@ -129,6 +130,11 @@ void LoadingScene::loadAtlases() {
     // copy of them are the peak of the process's memory.
     frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+}
+
+void LoadingScene::decodeAtlasesAhead() {
+    // The big atlas alone: the common one decoded beside it would add its pixels to the peak.
+    engine::TextureCache::getInstance()->decodeAhead({kMainTexture});
 }
 
 void LoadingScene::loadAfterFirstFrame() {

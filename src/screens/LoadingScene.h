@@ -38,6 +38,9 @@ public:
     bool init() override;
     // Loads the sprite atlases that every screen draws from (once; later calls do nothing).
     static void loadAtlases();
+    // Starts decoding the atlases' pictures on a thread of their own, so that loadAtlases finds
+    // them ready; for a start-up that has other work to do first (opening the window).
+    static void decodeAtlasesAhead();
     // Starts the budget's wall clock as the screen comes on stage.
     void onEnter() override;
     // Drops the shared atlas's frames (the quit popup loads it again for itself).
