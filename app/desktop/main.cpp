@@ -68,8 +68,6 @@ int main(int argc, char** argv) {
     // Decoded pictures are large and short-lived (the renderer keeps its own copy): given back to
     // the system as soon as they are freed, they never pile up in the heap.
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
-    // The few threads share one heap: a heap of its own for each would hold memory the others freed.
-    mallopt(M_ARENA_MAX, 1);
     CommandLine commandLine(kProgram, "Opens the game in a 480 x 800 window (or offscreen).");
     DesktopOptions options;
     options.addTo(commandLine);
