@@ -1,4 +1,4 @@
-// The engine's Android start-up, built only into the Android app's library. SDL's Java activity
+// The Android app's start-up, built only into the app's library. SDL's Java activity
 // loads the library (its JNI_OnLoad hands the Java VM to the JNI helper) and calls SDL_main on
 // SDL's thread, which becomes the game's main thread: the application's entry function runs there
 // with that thread's JNI environment, then the application runs on the SDL backend as on the
@@ -12,9 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/sdl/SdlAssetReader.h"
 #include "engine/sdl/SdlBackend.h"
-
-// The application's entry function, defined by the game library this start-up is linked into.
-extern "C" void zorvanta_android_main(void* jniEnv);
+#include "launch/AndroidEntry.h"
 
 extern "C" int SDL_main(int /*argc*/, char* /*argv*/[]) {
     // The back key comes to the game as a key press instead of closing the activity, and the

@@ -1,4 +1,4 @@
-#include "engine/network/CurlTransport.h"
+#include "engine/network/desktop/CurlTransport.h"
 
 #include <curl/curl.h>
 
