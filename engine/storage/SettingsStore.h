@@ -11,7 +11,6 @@
 // on a full disk or behind an I/O error is left as it is: its values are read into memory where
 // possible, and changes last for the run. Each such event writes one log line.
 #pragma once
-#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -31,9 +30,6 @@ public:
     static SettingsStore* getInstance();
     // Closes the store; the next getInstance() reopens it, e.g. after the writable path changed.
     static void destroyInstance();
-    // Runs `listener` after every write the store took (a page then copies the store's files into
-    // the browser's storage); an empty function stops it.
-    static void setWriteListener(std::function<void()> listener);
 
     // The bool stored under `key`, or `defaultValue` when there is none.
     bool getBoolForKey(const char* key, bool defaultValue);
