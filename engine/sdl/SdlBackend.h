@@ -29,9 +29,9 @@ struct SdlBackendOptions {
     // Let readFrame() read the last frame back (it draws that frame again when asked; the frames
     // themselves are not read back).
     bool keepLastFrame = false;
-    // The window's size in pixels when it opens.
-    int windowWidth = 480;
-    int windowHeight = 800;
+    // The window's size in pixels when it opens; 0 takes the design size.
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 class SdlBackend : public Backend {
@@ -104,7 +104,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
-    Size designSize_{480, 800};
+    Size designSize_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SdlAudioDevice audio_;
