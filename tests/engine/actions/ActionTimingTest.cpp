@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "CoreFixtures.h"
+#include "tests/engine/scene/CoreFixtures.h"
 #include "engine/actions/Action.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/input/EventDispatcher.h"

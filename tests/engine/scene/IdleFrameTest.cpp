@@ -10,7 +10,7 @@
 #include "engine/headless/TestDriver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "tests/engine/core/CoreFixtures.h"
+#include "CoreFixtures.h"
 
 namespace engine {
 namespace {
