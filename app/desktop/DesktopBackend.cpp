@@ -48,6 +48,8 @@ void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) {
 
 void DesktopBackend::setContentScale(float pixelsPerUnit) { sdl_.setContentScale(pixelsPerUnit); }
 
+void DesktopBackend::uploadTexture(const engine::Texture2D& texture) { sdl_.uploadTexture(texture); }
+
 void DesktopBackend::releaseTexture(const engine::Texture2D& texture) { sdl_.releaseTexture(texture); }
 
 engine::Image DesktopBackend::readFrame() { return sdl_.readFrame(); }

@@ -34,6 +34,7 @@ public:
     // The SDL backend's.
     void setContentScale(float pixelsPerUnit) override;
     // The SDL backend's.
+    void uploadTexture(const engine::Texture2D& texture) override;
     void releaseTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
     engine::Image readFrame() override;

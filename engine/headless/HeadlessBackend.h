@@ -47,6 +47,7 @@ public:
     double now() override { return clock_; }
     void waitForNextFrame(double frameStart, double interval) override;
     void drawFrame(std::span<const DrawCommand> commands) override;
+    void uploadTexture(const Texture2D&) override {}
     void releaseTexture(const Texture2D&) override {}
     Image readFrame() override { return {}; }
     AudioDevice& audio() override { return audio_; }

@@ -68,6 +68,9 @@ public:
     // Texture pixels per design unit (the director's content scale factor); a backend may prepare
     // its copies of textures for the size they are shown at.
     virtual void setContentScale(float /*pixelsPerUnit*/) {}
+    // Takes the backend's copy of a new texture (it may then free the engine's pixels), so that the
+    // pictures a screen loads are never all held twice.
+    virtual void uploadTexture(const Texture2D& texture) = 0;
     // Frees the backend's copy of a texture that is being destroyed.
     virtual void releaseTexture(const Texture2D& texture) = 0;
     // The last frame drawn, top row first; empty when the backend keeps no pixels.

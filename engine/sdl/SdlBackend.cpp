@@ -138,10 +138,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
-    Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
-    // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
-    // pictures a screen loads are never all held twice.
-    Texture2D::setCreateListener([this](const Texture2D& texture) { textureFor(texture); });
     audio_.open();
     return true;
 }
@@ -149,8 +145,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
 void SdlBackend::close() {
     if (!open_) return;
     audio_.close();
-    Texture2D::setDestroyListener(nullptr);
-    Texture2D::setCreateListener(nullptr);
     releasePrepared();
     shown_.clear();
     shownValid_ = false;

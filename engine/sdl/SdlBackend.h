@@ -61,6 +61,10 @@ public:
     // divided by this.
     void setContentScale(float pixelsPerUnit) override;
     // Destroys the SDL copy of `texture`, if one was made.
+    // Before open() there is no renderer to hold a copy; the first draw makes it then.
+    void uploadTexture(const Texture2D& texture) override {
+        if (open_) textureFor(texture);
+    }
     void releaseTexture(const Texture2D& texture) override;
     // The last frame drawn, top row first, opaque, drawn again to be read; empty unless
     // keepLastFrame was asked for, before the first frame and once a texture of it has gone.

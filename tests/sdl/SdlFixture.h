@@ -79,6 +79,7 @@ protected:
 
     // (Re)opens the backend with a window of the given size; the window's own start-up events are dropped.
     void openBackend(int width, int height) {
+        if (Director* director = Director::peekInstance()) director->setBackend(nullptr);
         backend_.reset();
         SdlBackendOptions options;
         options.offscreen = true;
@@ -87,6 +88,8 @@ protected:
         options.windowHeight = height;
         backend_.emplace(options);
         ASSERT_TRUE(backend_->open("Sdl Test", Size(480, 800)));
+        // Textures reach the backend through the director's.
+        Director::getInstance()->setBackend(&*backend_);
         drainInput();
     }
 
