@@ -21,8 +21,6 @@ public:
 
     // The SDL backend's.
     bool open(const std::string& title, engine::Size designSize) override;
-    // The SDL backend's.
-    void close() override;
     // The SDL backend's input, then the next event of the autoplayer's gesture, if any.
     void pollInput(std::vector<engine::InputEvent>& out) override;
     // Offscreen, the frame intervals stepped so far; otherwise the SDL backend's clock.
@@ -35,9 +33,8 @@ public:
     void setContentScale(float pixelsPerUnit) override;
     // The SDL backend's.
     void uploadTexture(const engine::Texture2D& texture) override;
-    void releaseTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
-    engine::Image readFrame() override;
+    void releaseTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
     engine::AudioDevice& audio() override;
     // The SDL backend's.
