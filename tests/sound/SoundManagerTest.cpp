@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DesignArea.h"
 #include "engine/headless/TestDriver.h"
 #include "settings/StageManager.h"
 #include "tests/engine/storage/TemporaryStoreTest.h"
@@ -12,7 +13,7 @@ const char* const kEffects[] = {"click.mp3", "move.mp3", "break.mp3", "win.mp3",
 
 class SoundManagerTest : public TemporaryStoreTest {
 protected:
-    engine::TestDriver driver_;
+    engine::TestDriver driver_{kDesignArea};
 };
 
 TEST_F(SoundManagerTest, AnEffectPlaysOnceUnloopedAtNeutralPitchPanAndGain) {

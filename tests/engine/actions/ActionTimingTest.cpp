@@ -32,7 +32,7 @@ protected:
         }
         return -1;
     }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     Scene* scene = nullptr;
     Node* node = nullptr;
 };

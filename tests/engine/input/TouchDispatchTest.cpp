@@ -47,7 +47,7 @@ protected:
         driver.touchMove(Vec2(20, 10));
         driver.touchUp(Vec2(20, 10));
     }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     Scene* scene = nullptr;
     Recorder recorder;
 };

@@ -20,7 +20,7 @@ protected:
         driver.advanceFrames(1);
         return drawnNames(driver.backend().lastFrame());
     }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     Scene* scene = nullptr;
 };
 

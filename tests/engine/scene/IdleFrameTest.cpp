@@ -50,7 +50,7 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestDriver driver;
+        TestDriver driver{Size(480, 800)};
         Scene* scene = Scene::create();
         driver.runScene(scene);
         c.stage(scene);

@@ -17,7 +17,7 @@ using testing::CountedNode;
 class OwnershipTest : public ::testing::Test {
 protected:
     void SetUp() override { CountedNode::alive = 0; }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
 };
 
 TEST_F(OwnershipTest, AutoreleasedObjectWithoutHolderIsFreedAtFrameEnd) {

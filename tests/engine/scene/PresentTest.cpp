@@ -51,7 +51,7 @@ public:
         driver.advanceFrames(frames);
         return driver.backend().framesDrawn() - before;
     }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     Scene* scene = nullptr;
     DrawnNode* node = nullptr;
     PictureNode* picture = nullptr;

@@ -19,7 +19,7 @@ protected:
         node = Node::create();
         scene->addChild(node);
     }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     Scene* scene = nullptr;
     Node* node = nullptr;
 };
