@@ -7,7 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
-#include "tests/sdl/SdlFixture.h"
+#include "tests/engine/sdl/SdlFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/textures/Texture2D.h"
-#include "tests/sdl/SdlFixture.h"
+#include "tests/engine/sdl/SdlFixture.h"
 
 namespace engine::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/base/Log.h"
-#include "tests/sdl/SdlFixture.h"
+#include "tests/engine/sdl/SdlFixture.h"
 #include "tools/assets/Mp3Encoder.h"
 
 namespace engine::testing {
