@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#ifndef ZORVANTA_MIXER_LINKED
+#ifndef ENGINE_MIXER_LINKED
 #include <dlfcn.h>
 #endif
 
@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-#ifdef ZORVANTA_MIXER_LINKED
+#ifdef ENGINE_MIXER_LINKED
 bool bind(MixerLibrary& mixer, std::string&) {
     mixer = {Mix_Init,      Mix_Quit,        Mix_OpenAudio,   Mix_CloseAudio, Mix_QuerySpec,
              Mix_AllocateChannels, Mix_LoadWAV, Mix_FreeChunk, Mix_PlayChannel, Mix_HaltChannel,

@@ -14,6 +14,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/storage/StorageSync.h"
 
 namespace engine {
 
@@ -43,7 +44,6 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 std::unique_ptr<SettingsStore> instance;
 // The store being opened by openAhead, until getInstance takes it.
 std::future<std::unique_ptr<SettingsStore>> openingAhead;
-std::function<void()> writeListener;
 
 // SQLite's message, with the operating system's reason when there is one ("disk I/O error: No space
 // left on device").
@@ -249,8 +249,6 @@ void SettingsStore::destroyInstance() {
     if (openingAhead.valid()) openingAhead.get();
     instance.reset();
 }
-
-void SettingsStore::setWriteListener(std::function<void()> listener) { writeListener = std::move(listener); }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     if (!findValue(key, ValueType::Bool)) return defaultValue;
@@ -512,7 +510,7 @@ void SettingsStore::finishWrite(const char* key) {
         logf("settings store: cannot write \"%s\" (%s); the stored value is unchanged", printable(key),
              errorOf(db_).c_str());
     sqlite3_reset(writeStatement_);
-    if (written && writeListener) writeListener();
+    if (written) storage_sync::written();
 }
 
 }  // namespace engine
