@@ -96,7 +96,7 @@ bool LoadingScene::init() {
     Context::getInstance()->initContext();
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (engine::Sprite* logo = engine::Sprite::create("logo_720p.jpg")) {
+    if ((logo = engine::Sprite::create("logo_720p.jpg"))) {
         logo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         logo->setScale(1.5f);
         logo->setPosition(win.width / 2, win.height / 2);
@@ -248,6 +248,13 @@ void LoadingScene::start(float) {
     // sent): home shows the stored list meanwhile, with the pictures stored for it.
     if (!listAnswered && !storedListTried) readStoredList();
     leaving = true;
+    // This screen is not drawn again: its logo goes before home decodes its pictures, so that the
+    // two are never held at once.
+    if (logo) {
+        logo->removeFromParent();
+        logo = nullptr;
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
     // The budget may run out before the atlases were due to load; home needs them.
     loadAtlases();
     engine::Director::getInstance()->replaceScene(MainScene::scene());

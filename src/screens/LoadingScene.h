@@ -13,6 +13,7 @@
 
 namespace engine {
 class Scene;
+class Sprite;
 namespace network {
 class HttpClient;
 class HttpResponse;
@@ -93,6 +94,8 @@ private:
     std::string listToStore;
     // Set once the home screen has been asked for.
     bool leaving = false;
+    // The logo while the screen shows it.
+    engine::Sprite* logo = nullptr;
     // When the screen came on stage: the budget is wall-clock time, also while frames are held up.
     std::chrono::steady_clock::time_point startedAt;
 };
