@@ -132,9 +132,9 @@ std::string describeFailure(const CurlLibrary& curl, const Transfer& transfer, C
 
 }  // namespace
 
-// Owns the curl multi handle and the thread that drives it; the thread opens libcurl first.
-// Requests cross from the calling thread through `incoming_`; outcomes go back through each
-// transfer's Finished function.
+// Owns the curl multi handle and the thread that drives it, which opens libcurl at the first
+// request. Requests cross from the calling thread through `incoming_`; outcomes go back through
+// each transfer's Finished function.
 class CurlTransport::Worker {
 public:
     Worker() : thread_([this] { run(); }) {}
@@ -173,6 +173,12 @@ private:
     }
 
     void run() {
+        // libcurl is opened at the first request: a program that sends none never loads it.
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            arrived_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+            if (stopping_) return;
+        }
         std::string error;
         const CurlLibrary* curl = CurlLibrary::load(error);
         CURLM* multi = curl ? curl->multi_init() : nullptr;
