@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/textures/Image.h"
 #include "promo/PromoConfig.h"
+#include "screens/LoadingScene.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -52,7 +53,10 @@ int runInPage(const DesktopOptions& options, const engine::SdlBackendOptions& ba
     auto* application = new DesktopApp(options.startScreen);
     // Each settings write is copied into the browser's storage, so that a reload finds it.
     engine::SettingsStore::setWriteListener([] { EM_ASM(Module['persistData']()); });
-    if (!application->launch(*desktop)) return 1;
+    if (!application->launch(*desktop)) {
+        std::cerr << kProgram << ": " << backend->openError() << "\n";
+        return 1;
+    }
     emscripten_set_main_loop_arg(
         [](void* running) {
             if (!static_cast<DesktopApp*>(running)->step()) emscripten_cancel_main_loop();
@@ -74,7 +78,12 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir);
+    const std::string assetDir = options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir;
+    files->setAssetRoot(assetDir);
+    if (!LoadingScene::hasGameAssets()) {
+        std::cerr << kProgram << ": no game assets in " << assetDir << "\n";
+        return 1;
+    }
     std::string dataDir = options.dataDir.empty() ? engine::SdlBackend::preferencePath(kProgram) : options.dataDir;
     if (!dataDir.empty()) files->setWritablePath(dataDir);
 
@@ -90,8 +99,8 @@ int main(int argc, char** argv) {
 
     auto application = std::make_unique<DesktopApp>(options.startScreen);
     int code = application->run(desktop, options.frames);
-    if (code != 0 && !backend.window())
-        std::cerr << kProgram << ": no window opens here; --offscreen draws without one\n";
+    if (code != 0 && !backend.openError().empty())
+        std::cerr << kProgram << ": no window opens here: " << backend.openError() << "; --offscreen draws without one\n";
     if (code == 0 && !options.screenshotPath.empty() && !writeScreenshot(backend.readFrame(), options.screenshotPath))
         code = 1;
     // The application goes while the director exists (it may hold screens through their requests);

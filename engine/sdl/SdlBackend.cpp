@@ -58,6 +58,17 @@ bool initVideo(bool offscreen) {
     return false;
 }
 
+// Why no window system answered, naming the displays the environment points at.
+std::string noDisplayReason() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string reason = "cannot open the display";
+    if (x11 && *x11) reason += std::string(" DISPLAY=") + x11;
+    if (wayland && *wayland) reason += std::string(" WAYLAND_DISPLAY=") + wayland;
+    return reason;
+}
+
 // The format with an alpha channel that blits fastest onto a window surface of `windowFormat`.
 uint32_t alphaFormatFor(uint32_t windowFormat) {
     return windowFormat == SDL_PIXELFORMAT_BGR888 || windowFormat == SDL_PIXELFORMAT_ABGR8888 ? SDL_PIXELFORMAT_ABGR8888
@@ -101,8 +112,16 @@ std::string SdlBackend::preferencePath(const std::string& appName) {
 bool SdlBackend::open(const std::string& title, Size designSize) {
     if (open_) return true;
     designSize_ = designSize;
+    openError_.clear();
     if (!initVideo(options_.offscreen)) {
-        logf("sdl: video does not start (%s)", SDL_GetError());
+        openError_ = std::string("video does not start (") + SDL_GetError() + ")";
+        return false;
+    }
+    // With no window system reachable SDL falls back to its offscreen driver by itself: a window
+    // asked for and never shown is a failure, unless that driver was named on purpose.
+    if (!options_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && isOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+        openError_ = noDisplayReason();
+        SDL_Quit();
         return false;
     }
     offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
@@ -117,7 +136,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
                                options_.windowHeight, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
-        logf("sdl: no window to draw in (%s)", SDL_GetError());
+        openError_ = std::string("no window to draw in (") + SDL_GetError() + ")";
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_Quit();

@@ -45,7 +45,11 @@ public:
     static std::string preferencePath(const std::string& appName);
 
     // Starts SDL, opens the window titled `title` and the sound device (silent when there is none).
+    // Without `offscreen`, a machine whose window system does not answer is a failure too (SDL
+    // would go offscreen by itself); openError() then says why.
     bool open(const std::string& title, Size designSize) override;
+    // Why the last open() failed, in one line; empty after one that succeeded.
+    const std::string& openError() const { return openError_; }
     // Frees the textures, the sound device, the window and SDL itself; safe to call twice.
     void close() override;
     // Turns the SDL events that arrived into engine input, locations in design units.
@@ -104,6 +108,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
+    std::string openError_;
     Size designSize_{480, 800};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
