@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/SystemLinks.h"
 #include "engine/textures/Texture2D.h"
 
 namespace engine {
@@ -528,5 +529,9 @@ void SdlBackend::flushBatch(SDL_Texture* texture, BlendMode blend) {
     batchColors_.clear();
     batchIndices_.clear();
 }
+
+bool SdlBackend::openUrl(const std::string& url) { return SystemLinks::open(url); }
+
+ShareOutcome SdlBackend::shareUrl(const std::string& url) { return SystemLinks::share(url); }
 
 }  // namespace engine

@@ -72,6 +72,10 @@ public:
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
     void showMessageBox(const std::string& title, const std::string& message) override;
+    // The system's browser (SDL_OpenURL); in a page, a new tab opened from the player's tap.
+    bool openUrl(const std::string& url) override;
+    // The clipboard (SDL's); in a page, the browser's share sheet where it has one.
+    ShareOutcome shareUrl(const std::string& url) override;
 
     // True when no window is shown (offscreen asked for, or an offscreen/dummy video driver).
     bool isOffscreen() const { return offscreen_; }
