@@ -32,6 +32,9 @@ public:
     // after this many seconds, twice as long after each further failure, up to kLongestRetrySeconds.
     static constexpr float kFirstRetrySeconds = 1;
     static constexpr float kLongestRetrySeconds = 60;
+    // The box of each kind, in design units: home kind, feature kind.
+    static constexpr float kHomeWidth = 165, kHomeHeight = 225;
+    static constexpr float kFeatureWidth = 360, kFeatureHeight = 180;
 
     // A new banner of `kind` (0: home kind, any other: feature kind) for the record `ads`,
     // autoreleased; nullptr when set-up fails.
