@@ -1,5 +1,5 @@
-// Links handed to the system: its web browser and its share sheet or clipboard. SystemLinks.cpp
-// serves desktops and phones through SDL; browser/SystemLinks.cpp serves the page.
+// Links handed to the system: its web browser and its share sheet or clipboard. desktop/ serves
+// desktops and phones through SDL; browser/ serves the page.
 #pragma once
 #include <string>
 
