@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
+#include "core/DesignArea.h"
 #include "engine/headless/TestDriver.h"
 #include "host/NativeUtils.h"
 
@@ -58,7 +59,7 @@ TEST(StandaloneHost, OnlyWebAddressesAreOpenedAndStoreLinksBecomeTheirWebPage) {
 TEST(StandaloneHost, AStoreLinkOpensThroughThePlatformOrIsRefusedInOneLogLine) {
     for (const LinkCase& c : kLinks) {
         SCOPED_TRACE(c.link);
-        engine::TestDriver driver;
+        engine::TestDriver driver{kDesignArea};
         ASSERT_TRUE(StandaloneHost::isActive()) << "this process has no Java VM";
         NativeUtils::getOtherApp(c.link);
         ASSERT_EQ(driver.log().lines().size(), 1u);
@@ -75,7 +76,7 @@ TEST(StandaloneHost, AStoreLinkOpensThroughThePlatformOrIsRefusedInOneLogLine) {
 }
 
 TEST(StandaloneHost, RatingOpensTheGameStorePageAndTheInvitationSharesIt) {
-    engine::TestDriver driver;
+    engine::TestDriver driver{kDesignArea};
     NativeUtils::rateApp();
     NativeUtils::inviteFB();
     EXPECT_EQ(driver.backend().openedUrls(), std::vector<std::string>{build_settings::kStorePage});
@@ -89,7 +90,7 @@ TEST(StandaloneHost, RatingOpensTheGameStorePageAndTheInvitationSharesIt) {
 }
 
 TEST(StandaloneHost, AdCallsOnlyLogOneLineEach) {
-    engine::TestDriver driver;
+    engine::TestDriver driver{kDesignArea};
     NativeUtils::setup();
     NativeUtils::showAd();
     NativeUtils::hideAd();

@@ -48,7 +48,7 @@ protected:
 
     void TearDown() override {
         engine::Director::destroyInstance();
-        desktop_->close();
+        sdl_->close();
         setenv("PATH", savedPath_.c_str(), 1);
         fs::remove_all(dir_);
     }

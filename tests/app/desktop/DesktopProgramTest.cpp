@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/textures/Image.h"
 
@@ -93,6 +95,15 @@ TEST_F(DesktopProgramTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(outcome.err.find("cannot write the screenshot"), std::string::npos) << outcome.err;
 }
 
+// The lines of `err` that the program itself writes (the engine's log lines go there too).
+std::vector<std::string> programLines(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("zorvanta: ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
 // A window system that does not answer ends the run at once in one line, rather than going on
 // offscreen with no window; offscreen stays the flag's. The wayland client library stays quiet
 // with a runtime folder that holds no socket.
@@ -102,8 +113,10 @@ TEST_F(DesktopProgramTest, ADisplayThatDoesNotOpenIsOneLineAndExitsWithOne) {
     const std::string run = "--frames 30 --data-dir " + (dir_ / "data").string();
     const Outcome outcome = runWith(environment, run);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err,
-              "zorvanta: no window opens here: cannot open the display DISPLAY=:9871; --offscreen draws without one\n");
+    EXPECT_EQ(programLines(outcome.err),
+              std::vector<std::string>{
+                  "zorvanta: no window opens here: cannot open the display DISPLAY=:9871; --offscreen draws without one"})
+        << outcome.err;
     EXPECT_EQ(runWith(environment, "--offscreen " + run).exitCode, 0) << "offscreen needs no display";
 }
 
