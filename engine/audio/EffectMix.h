@@ -1,8 +1,8 @@
 // How overlapping effects are mixed, so that the loudest overlap stays below full scale: every
 // effect is mixed at kHeadroom times its gain, and a start of an effect that started less than
 // kRepeatSeconds ago is taken into that play, since a copy that starts with it only raises its
-// level (a chain pass starts one removal sound per tile, all in one frame). Sound devices keep
-// one of these and ask it at each play.
+// level (a game that starts one sound per object removed in a frame asks for many). Sound
+// devices keep one of these and ask it at each play.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -11,8 +11,8 @@ namespace engine {
 
 class EffectMix {
 public:
-    // Gain of every effect in the mix: the loudest three of the game's effects can peak together
-    // and still stay below full scale.
+    // Gain of every effect in the mix (6 dB of headroom): effects whose peaks add up to less than
+    // twice full scale stay below it however they overlap.
     static constexpr float kHeadroom = 0.5f;
     // Starts of one effect closer together than this are one play.
     static constexpr double kRepeatSeconds = 0.05;

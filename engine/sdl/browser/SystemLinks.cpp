@@ -7,7 +7,7 @@
 
 namespace {
 
-// The new tab gets no handle on the game's page.
+// The new tab gets no handle on the page that opened it.
 EM_JS(int, openInNewTab, (const char* url), {
     var opened = window.open(UTF8ToString(url), '_blank');
     if (!opened) return 0;
