@@ -3,9 +3,11 @@
 // and can save the last frame as a PNG. Built for the browser, it runs in the page's canvas.
 #include <malloc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "CommandLine.h"
 #include "app/desktop/DesktopApp.h"
@@ -27,6 +29,9 @@ namespace {
 
 constexpr const char* kProgram = "zorvanta";
 constexpr int kMapThreshold = 128 * 1024;
+// A window of another shape than the design area shows it whole, framed in the deep navy of the
+// game's panels.
+constexpr engine::Color4B kBorderColour{20, 34, 78, 255};
 
 bool writeScreenshot(const engine::Image& frame, const std::string& path) {
     if (frame.empty()) {
@@ -55,10 +60,34 @@ int runInPage(const DesktopOptions& options, const engine::SdlBackendOptions& ba
     if (!application->launch(*desktop)) return 1;
     emscripten_set_main_loop_arg(
         [](void* running) {
-            if (!static_cast<DesktopApp*>(running)->step()) emscripten_cancel_main_loop();
+            auto* game = static_cast<DesktopApp*>(running);
+            if (game->step()) return;
+            // A page cannot close its tab: the run ends, and the page says so and offers another.
+            emscripten_cancel_main_loop();
+            game->shutdown();
+            EM_ASM(Module['showEnd']());
         },
         application, 0, false);
     return 0;
+}
+
+// The page's options come from its address, typed by anyone: one that the program does not take
+// is shown on the page in one line, and the game starts as with no options.
+std::optional<int> parsePageOptions(int argc, char** argv, CommandLine& commandLine, DesktopOptions& options) {
+    std::ostringstream problem;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::optional<int> code = commandLine.parse(words, std::cout, problem);
+    if (!code || *code == 0) return code;
+    std::string line = problem.str();
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::cerr << line << "\n";
+    EM_ASM({ Module['showProblem'](UTF8ToString($0)); }, line.c_str());
+    // The first two words are the page's own data folder (pre.js), never the visitor's.
+    CommandLine plain(kProgram, "");
+    options = DesktopOptions{};
+    options.addTo(plain);
+    return plain.parse(std::vector<std::string>(words.begin(), words.begin() + std::min<size_t>(2, words.size())),
+                       std::cout, std::cerr);
 }
 #endif
 
@@ -71,7 +100,11 @@ int main(int argc, char** argv) {
     CommandLine commandLine(kProgram, "Opens the game in a 480 x 800 window (or offscreen).");
     DesktopOptions options;
     options.addTo(commandLine);
+#ifdef __EMSCRIPTEN__
+    if (const std::optional<int> code = parsePageOptions(argc, argv, commandLine, options)) return *code;
+#else
     if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
+#endif
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setAssetRoot(options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir);
@@ -81,6 +114,8 @@ int main(int argc, char** argv) {
     engine::SdlBackendOptions backendOptions;
     backendOptions.offscreen = options.offscreen;
     backendOptions.keepLastFrame = !options.screenshotPath.empty();
+    backendOptions.keepShape = true;
+    backendOptions.borderColour = kBorderColour;
     PromoConfig::setPromoUrl(options.promoUrl);
 #ifdef __EMSCRIPTEN__
     return runInPage(options, backendOptions);
