@@ -2,6 +2,7 @@
 // chromium, and pixels of the game's canvas read from screenshots.
 'use strict';
 
+const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -11,6 +12,7 @@ const path = require('node:path');
 const readline = require('node:readline');
 const zlib = require('node:zlib');
 const { chromium } = require('playwright-core');
+const places = require('./places.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const siteDir = process.env.ZORVANTA_SITE || path.join(repo, 'build', 'web', 'site');
@@ -141,8 +143,10 @@ async function openGame(context, siteUrl, query = '') {
   return page;
 }
 
-function newContext(browser) {
-  return browser.newContext({ viewport: { width: kWidth, height: kHeight } });
+// A fresh browser context (its own storage), 480 x 800 unless `options` say otherwise
+// (playwright's context options: viewport, deviceScaleFactor, hasTouch, serviceWorkers).
+function newContext(browser, options = {}) {
+  return browser.newContext({ viewport: { width: kWidth, height: kHeight }, ...options });
 }
 
 // --- Pixels -----------------------------------------------------------------------------------
@@ -272,6 +276,35 @@ async function waitFor(check, seconds, what) {
   }
 }
 
+// Waits until the canvas shows `colour` (within `tolerance`) at (x, y), design units from the
+// top; fails naming `what`, the colour seen and a screenshot of the page.
+async function waitForColour(page, { x, y, colour }, what, seconds = 20, tolerance = 45) {
+  let seen;
+  try {
+    await waitFor(async () => {
+      seen = meanColour(await canvasPixels(page), x, y);
+      return isNear(seen, colour, tolerance);
+    }, seconds, what);
+  } catch {
+    const shot = await saveFailureShot(page, what);
+    assert.fail(`${what}: expected about ${colour} at (${x}, ${y}), the canvas shows ${seen} (${shot})`);
+  }
+}
+
+// Home, then PLAY, the first pack and level 1, with the daily reward closed; `tap` presses a
+// place (a click unless told).
+async function enterLevel1(page, tap = click) {
+  await waitForColour(page, places.kPlayButton, 'the home screen');
+  await tap(page, places.kPlayButton.x, places.kPlayButton.y);
+  await waitForColour(page, places.kPackCard, 'the level packs');
+  await tap(page, places.kPackCard.x, places.kPackCard.y);
+  await waitForColour(page, { ...places.kLevel1Button, colour: places.kOpenLevelColour }, 'the level grid');
+  await tap(page, places.kLevel1Button.x, places.kLevel1Button.y);
+  await waitForColour(page, { ...places.kDailyClose, colour: [218, 219, 224] }, 'the daily reward over level 1');
+  await tap(page, places.kDailyClose.x, places.kDailyClose.y);
+  await waitForColour(page, places.kLevel1From, 'the board of level 1');
+}
+
 // Saves a screenshot of `page` for a failed check named `what`; returns its path.
 async function saveFailureShot(page, what) {
   const dir = path.join(repo, 'build', 'web', 'test-failures');
@@ -313,6 +346,8 @@ module.exports = {
   colourCount,
   isNear,
   waitFor,
+  waitForColour,
+  enterLevel1,
   saveFailureShot,
   click,
   drag,
