@@ -44,10 +44,27 @@
     ENV['SDL_RENDER_DRIVER'] = renderer || renderers[0];
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
+    // Downloaded promotion pictures are written whole and then renamed into the data folder:
+    // saved then, they are there for a start with no network.
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename.apply(FS, arguments);
+      if (to.indexOf(dataDir + '/') === 0) Module['persistData']();
+    };
     addRunDependency('player data');
     FS.syncfs(true, function (error) {
       if (error) console.log('player data: cannot load it from the browser storage (' + error + ')');
       removeRunDependency('player data');
+    });
+  });
+
+  // Once the game runs, the service worker keeps this build for starts with no network; asked
+  // for then, its copies do not compete with the page's own first downloads.
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.log('offline copy: not kept (' + error.message + ')');
     });
   });
 

@@ -16,6 +16,10 @@ const places = require('./places.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const siteDir = process.env.ZORVANTA_SITE || path.join(repo, 'build', 'web', 'site');
+// What emscripten wrote, before the site was made of it (app/web/package-site.js).
+const builtDir = process.env.ZORVANTA_WEB_OUT || path.join(repo, 'build', 'web', 'out');
+const webAppDir = path.join(repo, 'app', 'web');
+const launcherIcon = path.join(repo, 'android', 'app', 'src', 'main', 'res', 'mipmap-xxxhdpi', 'ic_launcher.png');
 const promoServerProgram = process.env.ZORVANTA_PROMO_SERVER || path.join(repo, 'build', 'debug', 'bin', 'promo-server');
 
 // The design area is 480 x 800 units; the page shows it 1:1 in a window of that size.
@@ -27,14 +31,17 @@ const kTypes = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// Serves the built page from siteDir on a free loopback port; resolves to { url, close }.
-function startSiteServer() {
+// Serves the built page from `dir` (siteDir unless told) on a free loopback port; resolves to
+// { url, close }. close() drops the connections the browser keeps open: the server is gone.
+function startSiteServer(dir = siteDir) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname;
-    const file = path.join(siteDir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(siteDir)) {
+    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(dir)) {
       response.writeHead(403).end();
       return;
     }
@@ -51,7 +58,10 @@ function startSiteServer() {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });
@@ -331,6 +341,9 @@ async function drag(page, x1, y1, x2, y2) {
 }
 
 module.exports = {
+  builtDir,
+  webAppDir,
+  launcherIcon,
   kWidth,
   kHeight,
   startSiteServer,
