@@ -6,7 +6,7 @@
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
 const s = require('./support.js');
-const { kPlayButton, kQuitPanel, kExitButton } = require('./places.js');
+const { kPlayButton, kQuitPanel, kExitButton, kLevel1From, kLevel1To, kNextButton } = require('./places.js');
 
 // The deep navy around the design area.
 const kBorder = [20, 34, 78];
@@ -175,6 +175,33 @@ test('good options show no problem line', async () => {
   const page = await s.openGame(context, site.url, '?renderer=software&start-screen=home');
   await s.waitForColour(page, kPlayButton, 'the home screen');
   assert.equal(await page.locator('#problem').isVisible(), false);
+  assertNoProblems(page);
+  await context.close();
+});
+
+test('level 1 is played by touch at a phone\'s size, and a second finger does nothing', async () => {
+  const context = await s.newContext(browser, {
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const page = await s.openGame(context, site.url);
+  const fingers = await s.Fingers.on(page);
+  await s.enterLevel1(page, (_, x, y) => fingers.tap(x, y));
+  await s.waitForColour(page, kLevel1To, 'the empty cell beside the tile');
+
+  // A first finger rests on the tile; a second one drags it: the board does not move.
+  await fingers.drag(kLevel1From.x, kLevel1From.y, kLevel1To.x, kLevel1To.y,
+    { id: 1, others: { 0: [kLevel1From.x, kLevel1From.y] } });
+  await fingers.set({});
+  // The tutorial hand passes over the cells now and then: each is looked at until it shows.
+  await s.waitForColour(page, kLevel1From, 'the tile where it was', 5);
+  await s.waitForColour(page, kLevel1To, 'the cell beside it still empty', 5);
+  // That move would have won level 1, whose one move it is.
+  await page.waitForTimeout(1500);
+  const board = await s.canvasPixels(page);
+  assert.ok(!s.isNear(s.meanColour(board, kNextButton.x, kNextButton.y), kNextButton.colour, 45), 'no win');
+
+  await fingers.drag(kLevel1From.x, kLevel1From.y, kLevel1To.x, kLevel1To.y);
+  await s.waitForColour(page, kNextButton, 'the won popup after the touch drag');
   assertNoProblems(page);
   await context.close();
 });

@@ -301,6 +301,46 @@ async function waitForColour(page, { x, y, colour }, what, seconds = 20, toleran
   }
 }
 
+// Fingers on the canvas through the browser's own touch input (CDP), design units from the top.
+// Each call gives the fingers down after it, as { id: [x, y] }; a finger left out is lifted.
+class Fingers {
+  constructor(page, session) {
+    this.page = page;
+    this.session = session;
+    this.down = new Map();
+  }
+
+  static async on(page) {
+    return new Fingers(page, await page.context().newCDPSession(page));
+  }
+
+  async set(points) {
+    const box = await this.page.locator('#canvas').boundingBox();
+    const touchPoints = Object.entries(points).map(([id, [x, y]]) => ({
+      id: Number(id), x: box.x + x * (box.width / kWidth), y: box.y + y * (box.height / kHeight),
+    }));
+    const type = touchPoints.length === 0 ? 'touchEnd'
+      : touchPoints.some((point) => !this.down.has(point.id)) ? 'touchStart' : 'touchMove';
+    await this.session.send('Input.dispatchTouchEvent', { type, touchPoints });
+    this.down = new Map(touchPoints.map((point) => [point.id, point]));
+  }
+
+  // One finger pressed and lifted at (x, y).
+  async tap(x, y) {
+    await this.set({ 0: [x, y] });
+    await this.set({});
+  }
+
+  // Finger `id` moved from (x1, y1) to (x2, y2) in `steps`, the other fingers in `others` held still.
+  async drag(x1, y1, x2, y2, { id = 0, others = {}, steps = 8 } = {}) {
+    await this.set({ ...others, [id]: [x1, y1] });
+    for (let i = 1; i <= steps; ++i) {
+      await this.set({ ...others, [id]: [x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps] });
+    }
+    await this.set(others);
+  }
+}
+
 // Home, then PLAY, the first pack and level 1, with the daily reward closed; `tap` presses a
 // place (a click unless told).
 async function enterLevel1(page, tap = click) {
@@ -360,6 +400,7 @@ module.exports = {
   isNear,
   waitFor,
   waitForColour,
+  Fingers,
   enterLevel1,
   saveFailureShot,
   click,
