@@ -12,4 +12,4 @@ cd tests/web
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
-node --test --test-reporter=spec game.test.js page.test.js offline.test.js
+node --test --test-reporter=spec game.test.js page.test.js offline.test.js sound.test.js

@@ -121,8 +121,11 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (set ZORVANTA_CHROMIUM)');
 }
 
-// Headless chromium with WebGL on SwiftShader, and nothing that reaches past this machine.
-function launchBrowser() {
+// Headless chromium with WebGL on SwiftShader, and nothing that reaches past this machine. Sound
+// may start before any click unless `gestureForSound`: then the rule a browser applies by
+// default holds, no sound before the page's first user gesture. (This chromium's
+// user-gesture-required holds sound back only in frames of other origins.)
+function launchBrowser({ gestureForSound = false } = {}) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -134,8 +137,7 @@ function launchBrowser() {
       '--disable-sync',
       '--disable-quic',
       '--no-first-run',
-      // The page plays sound when the game starts, before any click.
-      '--autoplay-policy=no-user-gesture-required',
+      gestureForSound ? '--autoplay-policy=document-user-activation-required' : '--autoplay-policy=no-user-gesture-required',
     ],
   });
 }
