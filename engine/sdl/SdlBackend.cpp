@@ -102,6 +102,8 @@ std::string SdlBackend::preferencePath(const std::string& appName) {
 bool SdlBackend::open(const std::string& title, Size designSize) {
     if (open_) return true;
     designSize_ = designSize;
+    const int windowWidth = options_.windowWidth > 0 ? options_.windowWidth : static_cast<int>(designSize.width);
+    const int windowHeight = options_.windowHeight > 0 ? options_.windowHeight : static_cast<int>(designSize.height);
     if (!initVideo(options_.offscreen)) {
         logf("sdl: video does not start (%s)", SDL_GetError());
         return false;
@@ -116,8 +118,8 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
 
     // High-DPI: a screen of several pixels per point (a phone's page, a Retina display) is drawn
     // at its own pixels, not at the window's size in points and then blown up.
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                               options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
         logf("sdl: no window to draw in (%s)", SDL_GetError());
@@ -131,8 +133,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     if (whiteTexel_) SDL_UpdateTexture(whiteTexel_, nullptr, &white, 4);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, options_.windowWidth,
-         options_.windowHeight);
+    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, windowWidth, windowHeight);
     const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
     opaqueFormat_ = opaqueFormatFor(windowFormat);
     alphaFormat_ = alphaFormatFor(windowFormat);
@@ -140,10 +141,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
-    Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
-    // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
-    // pictures a screen loads are never all held twice.
-    Texture2D::setCreateListener([this](const Texture2D& texture) { textureFor(texture); });
     audio_.open();
     return true;
 }
@@ -151,8 +148,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
 void SdlBackend::close() {
     if (!open_) return;
     audio_.close();
-    Texture2D::setDestroyListener(nullptr);
-    Texture2D::setCreateListener(nullptr);
     releasePrepared();
     shown_.clear();
     shownValid_ = false;
