@@ -8,11 +8,10 @@
 const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
 const s = require('./support.js');
+const places = require('./places.js');
 
-const kMagenta = [255, 0, 255];
-const kHomeIcon = { x: 40, y: 30, colour: kMagenta };
-const kInviteButton = { x: 120, y: 600 };
-const kTolerance = 45;
+const { kMagenta, kTolerance, kInviteButton } = places;
+const kHomeIcon = { ...places.kHomeIcon, colour: kMagenta };
 const kScreenSeconds = 20;
 
 // The promoted app's page: loopback, and answered by a route of the test, not by a server.
