@@ -135,10 +135,18 @@ void LoadingScene::decodeAtlasesAhead() {
     engine::TextureCache::getInstance()->decodeAhead({kMainTexture});
 }
 
+bool LoadingScene::hasGameAssets() {
+    const engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* name : {kMainAtlas, kMainTexture, kCommonAtlas, kCommonTexture})
+        if (!files->isFileExist(name)) return false;
+    return true;
+}
+
 void LoadingScene::loadAfterFirstFrame() {
     // Sent first: an answer reaches the screen only after this frame's timers, by when the
     // atlases that the next screen needs are loaded, and it may then come in this very frame.
-    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    const bool hasServer = !PromoConfig::getPromoUrl().empty();
+    if (hasServer) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
@@ -147,6 +155,8 @@ void LoadingScene::loadAfterFirstFrame() {
         addChild(sign);
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
+    // A build with no promotion server asks nothing, and goes on as when the server is silent.
+    if (!hasServer) processDownloadFail();
 }
 
 void LoadingScene::onEnter() {

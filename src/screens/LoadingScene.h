@@ -42,6 +42,8 @@ public:
     // Starts decoding the atlases' pictures on a thread of their own, so that loadAtlases finds
     // them ready; for a start-up that has other work to do first (opening the window).
     static void decodeAtlasesAhead();
+    // True when the asset root holds the game's assets (the atlases every screen draws from).
+    static bool hasGameAssets();
     // Starts the budget's wall clock as the screen comes on stage.
     void onEnter() override;
     // Drops the shared atlas's frames (the quit popup loads it again for itself).
