@@ -1,5 +1,6 @@
 // PNG and JPEG files in the layouts that the engine's own encoder never writes (grey, palette,
-// interlaced, 16-bit; baseline and grey JPEG), made with libpng's and libjpeg's full interfaces.
+// interlaced, 16-bit; baseline, grey and progressive JPEG), made with libpng's and libjpeg's full
+// interfaces.
 #pragma once
 #include <jpeglib.h>
 #include <png.h>
@@ -65,9 +66,17 @@ inline std::vector<uint8_t> writePng(const PngLayout& layout, const std::vector<
     return out;
 }
 
-// A baseline JPEG of `components` (1: grey, 3: RGB) samples a pixel at `quality`.
+// How writeJpeg lays out the picture's data.
+enum class JpegScans {
+    baseline,     // one scan
+    progressive,  // libjpeg's usual progression of ten scans
+    // a progression of one scan per coefficient of every colour: 190 scans
+    scanPerCoefficient,
+};
+
+// A JPEG of `components` (1: grey, 3: RGB) samples a pixel at `quality`, in `scans`.
 inline std::vector<uint8_t> writeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
-                                      int quality = 95) {
+                                      int quality = 95, JpegScans scans = JpegScans::baseline) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -81,6 +90,24 @@ inline std::vector<uint8_t> writeJpeg(int width, int height, int components, con
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    std::vector<jpeg_scan_info> script;
+    if (scans == JpegScans::progressive) jpeg_simple_progression(&info);
+    if (scans == JpegScans::scanPerCoefficient) {
+        jpeg_scan_info dc{};
+        dc.comps_in_scan = components;
+        for (int c = 0; c < components; ++c) dc.component_index[c] = c;
+        script.push_back(dc);
+        for (int c = 0; c < components; ++c)
+            for (int k = 1; k < 64; ++k) {
+                jpeg_scan_info ac{};
+                ac.comps_in_scan = 1;
+                ac.component_index[0] = c;
+                ac.Ss = ac.Se = k;
+                script.push_back(ac);
+            }
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+    }
     jpeg_start_compress(&info, TRUE);
     const size_t stride = static_cast<size_t>(width) * components;
     while (info.next_scanline < info.image_height) {
