@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "engine/scene/BackgroundWork.h"
+
 namespace engine {
 
 namespace {
@@ -330,6 +332,21 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string& er
 std::optional<Image> decodeImageToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
                                       std::string& error) {
     return decode(bytes, std::max(maxWidth, 1), std::max(maxHeight, 1), error);
+}
+
+void decodeImageToFitInBackground(std::vector<uint8_t> bytes, int maxWidth, int maxHeight,
+                                  std::function<void(std::optional<Image>, const std::string& error)> done) {
+    struct Decoded {
+        std::optional<Image> image;
+        std::string error;
+    };
+    BackgroundWork::getInstance()->run<Decoded>(
+        [bytes = std::move(bytes), maxWidth, maxHeight] {
+            Decoded decoded;
+            decoded.image = decodeImageToFit(bytes, maxWidth, maxHeight, decoded.error);
+            return decoded;
+        },
+        [done = std::move(done)](Decoded decoded) { done(std::move(decoded.image), decoded.error); });
 }
 
 bool isWholeImage(std::span<const uint8_t> bytes, std::string& error) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,10 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string& er
 // PNG aside, which is read whole first, within kMaxHeldPictureBytes).
 std::optional<Image> decodeImageToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
                                       std::string& error);
+// Decodes like decodeImageToFit on the background worker (BackgroundWork), off the frame; then
+// calls `done` on the main thread with the picture, or with nothing and the reason.
+void decodeImageToFitInBackground(std::vector<uint8_t> bytes, int maxWidth, int maxHeight,
+                                  std::function<void(std::optional<Image>, const std::string& error)> done);
 // True when the bytes decode whole as decodeImage would take them, keeping no pixels.
 bool isWholeImage(std::span<const uint8_t> bytes, std::string& error);
 // Encodes a picture as PNG bytes; empty when the picture has no pixels or a wrong pixel count.
