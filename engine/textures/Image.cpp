@@ -227,11 +227,32 @@ void onJpegMessage(j_common_ptr info, int level) {
     if (level < 0) onJpegError(info);
 }
 
-// Called by libjpeg between steps of its work, each scan's start among them.
-void onJpegProgress(j_common_ptr info) {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans) return;
+// What the decoder has gone over so far, kept by onJpegProgress.
+struct JpegProgress {
+    jpeg_progress_mgr manager;
+    int scan = 0;
+    size_t scanBlocks = 0;
+};
+
+// Called by libjpeg between steps of its work, the first time after each scan's start among them:
+// counts the scans and the blocks they go over, and stops the decoder past either bound.
+void onJpegProgress(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+    if (info->input_scan_number == progress->scan) return;
+    progress->scan = info->input_scan_number;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        progress->scanBlocks += static_cast<size_t>(info->cur_comp_info[i]->width_in_blocks) *
+                                info->cur_comp_info[i]->height_in_blocks;
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    std::snprintf(errors->scratch->message, sizeof errors->scratch->message, "more than %d scans", kMaxJpegScans);
+    if (progress->scan > kMaxJpegScans) {
+        std::snprintf(errors->scratch->message, sizeof errors->scratch->message, "more than %d scans", kMaxJpegScans);
+    } else if (progress->scanBlocks > kMaxJpegScanBlocks) {
+        std::snprintf(errors->scratch->message, sizeof errors->scratch->message,
+                      "scans over more than %zu blocks in all", kMaxJpegScanBlocks);
+    } else {
+        return;
+    }
     std::longjmp(errors->jump, 1);
 }
 
@@ -258,15 +279,15 @@ bool decodeJpeg(DecodeScratch& scratch, ImageBuilder& builder, std::string& erro
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onJpegError;
     errors.manager.emit_message = onJpegMessage;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = onJpegProgress;
+    JpegProgress progress{};
+    progress.manager.progress_monitor = onJpegProgress;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         error = scratch.message;
         return false;
     }
     jpeg_create_decompress(&info);
-    info.progress = &progress;
+    info.progress = &progress.manager;
     jpeg_mem_src(&info, scratch.input.data(), static_cast<unsigned long>(scratch.input.size()));
     jpeg_read_header(&info, TRUE);
     if (!fits(info.image_width, info.image_height, error) ||

@@ -33,6 +33,11 @@ constexpr size_t kMaxHeldPictureBytes = 32 * 1024 * 1024;
 // them: a JPEG of more scans is refused when the next one starts (an ordinary progressive JPEG has
 // about ten).
 constexpr int kMaxJpegScans = 50;
+// Each scan goes over the blocks (8 x 8 pixels of a colour) of its colours, and a large picture
+// makes even a few dozen scans slow: a JPEG whose scans would go over more blocks than this in all
+// is refused when the scan that passes it starts. An ordinary progressive JPEG of the largest size
+// allowed above goes over about 1.5 million.
+constexpr size_t kMaxJpegScanBlocks = 3 * 1024 * 1024;
 // The largest PNG chunk read; an ancillary chunk the game never uses is skipped unread whatever
 // its size.
 constexpr size_t kMaxPngChunkBytes = 8 * 1024 * 1024;

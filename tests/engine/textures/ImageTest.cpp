@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 #include "PeakMemory.h"
@@ -317,38 +318,77 @@ TEST(Image, ShrinkingAveragesColourByAlpha) {
     EXPECT_EQ(shrunk.pixels, (std::vector<uint8_t>{255, 0, 0, 128}));
 }
 
+// The processor time the calling thread spends on `work`, in seconds: unlike the time on the
+// clock, it does not grow while other work holds the machine.
+template <typename Work>
+double threadSecondsOf(Work&& work) {
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
 TEST(Image, PicturesThatCostSecondsOrGigabytesAreRefusedWithinBounds) {
+    // A refusal from the header comes before the decoder holds the picture: a plain picture's
+    // decode of 4096 pixels a row needs under 1 MiB.
+    constexpr size_t kRefusedFromTheHeader = 8u << 20;
     struct Case {
         std::string name;
         std::vector<uint8_t> bytes;
         const char* reason;  // a part of the error text
+        size_t maxGrowth;    // the most the peak of resident memory may rise while it is refused
     };
     std::vector<Case> cases = {
         {"JPEG of 190 scans",
-         test::writeJpeg(256, 256, 3, smooth(256, 256, 3), 90, test::JpegScans::scanPerCoefficient), "scans"},
+         test::writeJpeg(256, 256, 3, smooth(256, 256, 3), 90, test::JpegScans::scanPerCoefficient), "more than 50 scans",
+         kRefusedFromTheHeader},
+        // Without the bounds the next two take 0.4 and 6 seconds to decode on this machine.
+        {"JPEG of 883 scans of 1024 x 1024", test::jpegOfEveryCoefficientBitByBit(1024), "more than 50 scans",
+         kRefusedFromTheHeader},
+        // Its coefficients, 32 MiB, are within the bound and held; its scans are not.
+        {"JPEG of 883 scans of 4096 x 4096", test::jpegOfEveryCoefficientBitByBit(4096), "blocks in all", 40u << 20},
         {"progressive JPEG of 4096 x 4096",
-         test::writeJpeg(4096, 4096, 3, smooth(4096, 4096, 3), 90, test::JpegScans::progressive), "4096 x 4096"},
+         test::writeJpeg(4096, 4096, 3, smooth(4096, 4096, 3), 90, test::JpegScans::progressive), "4096 x 4096",
+         kRefusedFromTheHeader},
         {"interlaced PNG of 4096 x 4096",
-         test::writePng({4096, 4096, PNG_COLOR_TYPE_GRAY, 8, true}, smooth(4096, 4096, 1)), "4096 x 4096"},
+         test::writePng({4096, 4096, PNG_COLOR_TYPE_GRAY, 8, true}, smooth(4096, 4096, 1)), "4096 x 4096",
+         kRefusedFromTheHeader},
     };
     for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "iCCP", "eXIf", "prVt"})
-        cases.push_back({std::string("PNG announcing a ") + type + " chunk of 2 GiB", pngAnnouncingAHugeChunk(type), ""});
+        cases.push_back({std::string("PNG announcing a ") + type + " chunk of 2 GiB", pngAnnouncingAHugeChunk(type),
+                         "ends early", kRefusedFromTheHeader});
+    // The time a refusal may take is measured against an ordinary picture of the largest size on
+    // the same processor: a grey progressive JPEG of 4096 x 4096 in libjpeg's own six scans. The
+    // refusals cost at most about two of it; without the bounds the worst takes over a hundred.
+    const std::vector<uint8_t> ordinary =
+        test::writeJpeg(4096, 4096, 1, smooth(4096, 4096, 1), 90, test::JpegScans::progressive);
+    std::string ordinaryError;
+    bool ordinaryWhole = false;
+    const double ordinarySeconds = threadSecondsOf([&] { ordinaryWhole = isWholeImage(ordinary, ordinaryError); });
+    ASSERT_TRUE(ordinaryWhole) << ordinaryError;
+    const double maxSeconds = 8 * ordinarySeconds;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.bytes.size(), 50u);
         std::string error;
         bool whole = true;
-        const std::optional<size_t> growth = peak_memory::growthDuring([&] { whole = isWholeImage(c.bytes, error); });
+        double seconds = 0;
+        const std::optional<size_t> growth = peak_memory::growthDuring(
+            [&] { seconds = threadSecondsOf([&] { whole = isWholeImage(c.bytes, error); }); });
         EXPECT_FALSE(whole);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        // The refusal comes before the decoder holds the picture: a plain picture's decode of
-        // 4096 pixels a row needs under 1 MiB.
         if (growth) {
-            EXPECT_LT(*growth, 8u << 20) << "peak rose by " << *growth << " bytes";
+            EXPECT_LT(*growth, c.maxGrowth) << "peak rose by " << *growth << " bytes";
         }
+        EXPECT_LE(seconds, maxSeconds) << "an ordinary picture takes " << ordinarySeconds << " s";
         error.clear();
-        EXPECT_FALSE(decodeImageToFit(c.bytes, 165, 225, error));
+        seconds = threadSecondsOf([&] { EXPECT_FALSE(decodeImageToFit(c.bytes, 165, 225, error)); });
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_LE(seconds, maxSeconds) << "an ordinary picture takes " << ordinarySeconds << " s";
     }
 }
 
