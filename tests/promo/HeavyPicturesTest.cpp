@@ -52,6 +52,7 @@ const HeavyCase kHeavy[] = {
          return bytesOf(engine::test::writeJpeg(512, 512, 3, smooth(512, 512, 3), 90,
                                                 engine::test::JpegScans::scanPerCoefficient));
      }},
+    {"JPEG of 883 scans", [] { return bytesOf(engine::test::jpegOfEveryCoefficientBitByBit(1024)); }},
     {"PNG announcing a 2 GiB text chunk", pngAnnouncingAHugeTextChunk},
     {"progressive JPEG of 4096 x 4096",
      [] {
