@@ -31,8 +31,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelToolSolveTest, testing::Values(
     SolveCase{"NoWinInOneMove", "--layout 0404040 --moves 1", R"({"solvable": false, "min_moves": null, "solution": ""})"},
     // Won in two, and a third move can be spent first on an idle drag.
     SolveCase{"IdleMoveFirst", "--layout 0404040 --moves 3", R"({"solvable": true, "min_moves": 2, "solution": "10205040"})"},
-    // A chain in the layout is cleared before the first move, as the game does.
-    SolveCase{"ChainAtStart", "--layout 1110222 --moves 1", R"({"solvable": false, "min_moves": 0, "solution": ""})"}),
+    // A chain in the layout is cleared before the first move, as the game does: a board that
+    // clears itself, or is empty, is solved in 0 moves.
+    SolveCase{"ChainAtStart", "--layout 1110222 --moves 1", R"({"solvable": true, "min_moves": 0, "solution": ""})"},
+    SolveCase{"ClearsItself", "--layout 0111000 --moves 1", R"({"solvable": true, "min_moves": 0, "solution": ""})"},
+    SolveCase{"EmptyBoard", "--layout 0000000 --moves 1", R"({"solvable": true, "min_moves": 0, "solution": ""})"},
+    SolveCase{"ChainAtStartLeavesTiles", "--layout 1110220 --moves 1", R"({"solvable": false, "min_moves": null, "solution": ""})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelToolSolve, FindsFourMoveSolutionOfLastLevel) {

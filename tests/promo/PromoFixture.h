@@ -132,6 +132,12 @@ protected:
         return true;
     }
 
+    // How many pieces of work the HTTP client has handed to the main thread so far.
+    uint64_t responsesPosted() {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        return posted_;
+    }
+
     // Waits, without running frames, until promo-server has recorded `count` requests.
     static bool waitForServer(const PromoServerProcess& server, size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -1,5 +1,5 @@
-// The page has no Java VM: every call is reported to the observer and fails, as on a desktop
-// where no VM was handed over.
+// No Java VM here (the page, or a desktop build without the bridge): every call is reported to
+// the observer and fails, as on a desktop where no VM was handed over.
 #include "engine/jni/JniHelper.h"
 
 namespace engine {
