@@ -17,7 +17,7 @@ namespace {
 class BackgroundWorkTest : public ::testing::Test {
 protected:
     void SetUp() override { driver.runScene(Scene::create()); }
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     BackgroundWork* work = BackgroundWork::getInstance();
     const std::thread::id mainThread = std::this_thread::get_id();
 };
