@@ -96,20 +96,28 @@ TEST_P(HeavyPicturesTest, ThirtyTwoRecordsOfThemReachHomeInTimeInBoundedMemorySt
 
     const int budgetFrames = static_cast<int>(PromoConfig::kLoadingBudget * kFramesPerSecond);
     int frames = 0;
-    const std::optional<size_t> growth = peak_memory::growthDuring([&] {
+    const auto startToHome = [&] {
+        Context::getInstance()->initContext();
         driver().runScene(LoadingScene::scene());
         frames = 1 + runFrames(budgetFrames + 30, onHome);
         // Home's banner fetches what the loading screen left, a picture at a time.
         runFrames(2 * kFramesPerSecond, [] { return false; });
-    });
+    };
+    // The memory is measured on a second start in the same process, so that what a first run
+    // alone costs (the code's first pages; under an emulator, its translated code) is left out.
+    startToHome();
+    ASSERT_TRUE(onHome());
+    EXPECT_LE(frames, budgetFrames + 1);
+    const std::optional<size_t> growth = peak_memory::growthDuring(startToHome);
     ASSERT_TRUE(onHome());
     EXPECT_LE(frames, budgetFrames + 1);
     EXPECT_EQ(Context::getInstance()->listAds.size(), static_cast<size_t>(kRecords));
     EXPECT_TRUE(storedImages().empty());
     EXPECT_GE(linesContaining("promotion image not stored"), 8);
-    // Loading the game's atlases and 64 refusals; one picture held whole would add 48 MiB or more.
+    // Loading the game's atlases again and 64 refusals take a few MiB; one picture held whole
+    // would add 48 MiB or more.
     if (growth) {
-        EXPECT_LT(*growth, 40u << 20) << "peak rose by " << *growth << " bytes";
+        EXPECT_LT(*growth, 24u << 20) << "peak rose by " << *growth << " bytes";
     }
 }
 
