@@ -1,7 +1,8 @@
 # Build settings: compiled-in configuration shared by the game and the asset tool.
 set(ZORVANTA_ATLAS_KEY "0x5a1c7e93,0x2b4d8f06,0x9e3a71c5,0x47d0b2e8" CACHE STRING
     "Four 32-bit words of the sprite-atlas encryption key (the asset tool encrypts with it, the game decrypts)")
-# A loopback default: a build without a real server asks no name server anywhere.
+# A loopback default: a build without a real server asks no name server anywhere. Empty: no
+# server, nothing is asked (the page's default; a page may name a path of its own origin, "/promo").
 set(ZORVANTA_PROMO_URL "http://127.0.0.1:8765" CACHE STRING
     "Base address of the promotion server")
 # Build trees configured with the earlier default, a name to be looked up, move to the loopback one.

@@ -1,5 +1,5 @@
 // The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
-// area is stretched over with exact fit, quads drawn on the software renderer (SDL_RENDER_DRIVER
+// area is stretched over with exact fit, or fitted into with its shape kept, quads drawn on the software renderer (SDL_RENDER_DRIVER
 // may name another): each texture is prepared once at the size it is shown at and in the window's
 // pixel format, so that upright quads are plain copies; turned ones go through
 // SDL_RenderGeometry. Mouse and touch
@@ -33,6 +33,10 @@ struct SdlBackendOptions {
     // The window's size in pixels when it opens; 0 takes the design size.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Keep the design area's shape in a window of another shape: scaled evenly, centred, the rest
+    // filled with `borderColour`. Off, each axis is stretched over the window (exact fit).
+    bool keepShape = false;
+    Color4B borderColour{0, 0, 0, 255};
 };
 
 class SdlBackend : public Backend {
@@ -55,7 +59,8 @@ public:
     double now() override;
     // Sleeps on a timer until `interval` seconds after `frameStart` (at once when that is past).
     void waitForNextFrame(double frameStart, double interval) override;
-    // Clears to black, draws the quads mapped from design units to the window, and presents.
+    // Clears to black (to the border colour when the shape is kept), draws the quads mapped from
+    // design units to the window, and presents.
     // The quads are kept, so that a window uncovered or resized is drawn again without the engine.
     void drawFrame(std::span<const DrawCommand> commands) override;
     // Texture pixels per design unit: textures are prepared at window pixels per design unit
@@ -87,6 +92,14 @@ public:
 private:
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
     void sendBackground(bool background, std::vector<InputEvent>& out);
+    // Where the design area lies in a drawing surface of `width` x `height` pixels.
+    struct Placement {
+        float scaleX = 1, scaleY = 1;    // surface pixels per design unit
+        float originX = 0, originY = 0;  // the area's top-left corner, in surface pixels
+    };
+    Placement placementFor(int width, int height) const;
+    // A point of the window, as a fraction of its width and height, in design units.
+    Vec2 windowFractionToDesign(float x, float y) const;
     Vec2 windowToDesign(int x, int y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
     // A texture's copy on the renderer, at the size it is shown at when the window is as it is now.
@@ -118,8 +131,8 @@ private:
     std::unordered_map<uint64_t, Prepared> textures_;
     SDL_Texture* whiteTexel_ = nullptr;
     float contentScale_ = 1;
-    // Window pixels per design unit on each axis, and the output size they were taken at.
-    float scaleX_ = 1, scaleY_ = 1;
+    // Where the design area lies in the output, and the output size it was taken at.
+    Placement placement_;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
     // The last frame's quads, drawn again when the window needs it; stale once a texture of

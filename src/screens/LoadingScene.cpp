@@ -133,7 +133,8 @@ void LoadingScene::loadAtlases() {
 void LoadingScene::loadAfterFirstFrame() {
     // Sent first: an answer reaches the screen only after this frame's timers, by when the
     // atlases that the next screen needs are loaded, and it may then come in this very frame.
-    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    const bool hasServer = !PromoConfig::getPromoUrl().empty();
+    if (hasServer) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
@@ -142,6 +143,8 @@ void LoadingScene::loadAfterFirstFrame() {
         addChild(sign);
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
+    // A build with no promotion server asks nothing, and goes on as when the server is silent.
+    if (!hasServer) processDownloadFail();
 }
 
 void LoadingScene::onEnter() {
