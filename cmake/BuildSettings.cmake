@@ -11,6 +11,8 @@ if(ZORVANTA_PROMO_URL STREQUAL "http://promo.zorvanta.invalid")
 endif()
 set(ZORVANTA_HOST_CLASS "org/zorvanta/game/AppActivity" CACHE STRING
     "Class path, slash-separated, of the host activity whose static methods the game calls")
+set(ZORVANTA_STORE_PAGE "https://play.google.com/store/apps/details?id=org.zorvanta.game" CACHE STRING
+    "Web address of the game's store page: rated and shared where the game is its own host (desktop, page)")
 set(ZORVANTA_AD_UNIT_1 "pub-0000000000000000/1000000001" CACHE STRING "First advertising unit identifier")
 set(ZORVANTA_AD_UNIT_2 "pub-0000000000000000/1000000002" CACHE STRING "Second advertising unit identifier")
 

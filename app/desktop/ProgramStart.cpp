@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "engine/base/FileUtils.h"
 #include "promo/PromoConfig.h"
+#include "screens/LoadingScene.h"
 
 namespace {
 
@@ -24,12 +25,17 @@ std::optional<int> readCommandLine(const std::vector<std::string>& words, Deskto
     return commandLine.parse(words, std::cout, errors);
 }
 
-void setUpProgram(const DesktopOptions& options, engine::SdlBackendOptions& backendOptions) {
+bool setUpProgram(const DesktopOptions& options, engine::SdlBackendOptions& backendOptions) {
     // Decoded pictures are large and short-lived (the renderer keeps its own copy): given back to
     // the system as soon as they are freed, they never pile up in the heap.
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir);
+    const std::string assetDir = options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir;
+    files->setAssetRoot(assetDir);
+    if (!LoadingScene::hasGameAssets()) {
+        std::cerr << kProgram << ": no game assets in " << assetDir << "\n";
+        return false;
+    }
     std::string dataDir = options.dataDir.empty() ? engine::SdlBackend::preferencePath(kProgram) : options.dataDir;
     if (!dataDir.empty()) files->setWritablePath(dataDir);
 
@@ -38,11 +44,12 @@ void setUpProgram(const DesktopOptions& options, engine::SdlBackendOptions& back
     backendOptions.keepShape = true;
     backendOptions.borderColour = kBorderColour;
     PromoConfig::setPromoUrl(options.promoUrl);
+    return true;
 }
 
 std::optional<int> startProgram(int argc, char** argv, DesktopOptions& options,
                                 engine::SdlBackendOptions& backendOptions) {
     if (const std::optional<int> code = readCommandLine({argv + 1, argv + argc}, options, std::cerr)) return code;
-    setUpProgram(options, backendOptions);
+    if (!setUpProgram(options, backendOptions)) return 1;
     return std::nullopt;
 }

@@ -17,8 +17,9 @@ inline constexpr const char* kProgram = "zorvanta";
 std::optional<int> readCommandLine(const std::vector<std::string>& words, DesktopOptions& options,
                                    std::ostream& errors);
 
-// Sets up the engine's files and the promotion server for `options`, and the backend's options.
-void setUpProgram(const DesktopOptions& options, engine::SdlBackendOptions& backendOptions);
+// Sets up the engine's files and the promotion server for `options`, and the backend's options;
+// false, with one line on stderr, when the asset root holds no game assets.
+bool setUpProgram(const DesktopOptions& options, engine::SdlBackendOptions& backendOptions);
 
 // Both, a bad command line's message on stderr.
 std::optional<int> startProgram(int argc, char** argv, DesktopOptions& options,

@@ -36,13 +36,16 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     if (const std::optional<int> code = readPageOptions(argc, argv, options)) return *code;
     engine::SdlBackendOptions backendOptions;
-    setUpProgram(options, backendOptions);
+    if (!setUpProgram(options, backendOptions)) return 1;
     // main hands the animation frames the application's step and returns; what it made lives as
     // long as the page.
     auto* backend = new engine::SdlBackend(backendOptions);
     auto* desktop = new DesktopBackend(*backend, options.autoplay);
     auto* application = new DesktopApp(options.startScreen);
-    if (!application->launch(*desktop)) return 1;
+    if (!application->launch(*desktop)) {
+        std::cerr << kProgram << ": " << backend->openError() << "\n";
+        return 1;
+    }
     emscripten_set_main_loop_arg(
         [](void* running) {
             auto* game = static_cast<DesktopApp*>(running);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/SystemLinks.h"
 #include "engine/textures/Texture2D.h"
 
 namespace engine {
@@ -59,6 +60,17 @@ bool initVideo(bool offscreen) {
     return false;
 }
 
+// Why no window system answered, naming the displays the environment points at.
+std::string noDisplayReason() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string reason = "cannot open the display";
+    if (x11 && *x11) reason += std::string(" DISPLAY=") + x11;
+    if (wayland && *wayland) reason += std::string(" WAYLAND_DISPLAY=") + wayland;
+    return reason;
+}
+
 // The format with an alpha channel that blits fastest onto a window surface of `windowFormat`.
 uint32_t alphaFormatFor(uint32_t windowFormat) {
     return windowFormat == SDL_PIXELFORMAT_BGR888 || windowFormat == SDL_PIXELFORMAT_ABGR8888 ? SDL_PIXELFORMAT_ABGR8888
@@ -102,10 +114,18 @@ std::string SdlBackend::preferencePath(const std::string& appName) {
 bool SdlBackend::open(const std::string& title, Size designSize) {
     if (open_) return true;
     designSize_ = designSize;
+    openError_.clear();
     const int windowWidth = options_.windowWidth > 0 ? options_.windowWidth : static_cast<int>(designSize.width);
     const int windowHeight = options_.windowHeight > 0 ? options_.windowHeight : static_cast<int>(designSize.height);
     if (!initVideo(options_.offscreen)) {
-        logf("sdl: video does not start (%s)", SDL_GetError());
+        openError_ = std::string("video does not start (") + SDL_GetError() + ")";
+        return false;
+    }
+    // With no window system reachable SDL falls back to its offscreen driver by itself: a window
+    // asked for and never shown is a failure, unless that driver was named on purpose.
+    if (!options_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && isOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+        openError_ = noDisplayReason();
+        SDL_Quit();
         return false;
     }
     offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
@@ -122,7 +142,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
-        logf("sdl: no window to draw in (%s)", SDL_GetError());
+        openError_ = std::string("no window to draw in (") + SDL_GetError() + ")";
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_Quit();
@@ -536,5 +556,9 @@ void SdlBackend::flushBatch(SDL_Texture* texture, BlendMode blend) {
     batchColors_.clear();
     batchIndices_.clear();
 }
+
+bool SdlBackend::openUrl(const std::string& url) { return SystemLinks::open(url); }
+
+ShareOutcome SdlBackend::shareUrl(const std::string& url) { return SystemLinks::share(url); }
 
 }  // namespace engine

@@ -50,7 +50,11 @@ public:
     static std::string preferencePath(const std::string& appName);
 
     // Starts SDL, opens the window titled `title` and the sound device (silent when there is none).
+    // Without `offscreen`, a machine whose window system does not answer is a failure too (SDL
+    // would go offscreen by itself); openError() then says why.
     bool open(const std::string& title, Size designSize) override;
+    // Why the last open() failed, in one line; empty after one that succeeded.
+    const std::string& openError() const { return openError_; }
     // Frees the textures, the sound device, the window and SDL itself; safe to call twice.
     void close();
     // Turns the SDL events that arrived into engine input, locations in design units.
@@ -79,6 +83,10 @@ public:
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
     void showMessageBox(const std::string& title, const std::string& message) override;
+    // The system's browser (SDL_OpenURL); in a page, a new tab opened from the player's tap.
+    bool openUrl(const std::string& url) override;
+    // The clipboard (SDL's); in a page, the browser's share sheet where it has one.
+    ShareOutcome shareUrl(const std::string& url) override;
 
     // True when no window is shown (offscreen asked for, or an offscreen/dummy video driver).
     bool isOffscreen() const { return offscreen_; }
@@ -123,6 +131,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
+    std::string openError_;
     Size designSize_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -25,8 +25,6 @@ float deltaTime = LayerAds::kRotationSeconds;
 
 namespace {
 
-constexpr float kHomeWidth = 165, kHomeHeight = 225;
-constexpr float kFeatureWidth = 360, kFeatureHeight = 180;
 const char* const kImpressionTag = "inpress";
 const char* const kClickTag = "click";
 

@@ -36,6 +36,9 @@ public:
     // the other records' images are shown and fetched on their turns meanwhile.
     static constexpr float kFirstRetrySeconds = 1;
     static constexpr float kLongestRetrySeconds = 60;
+    // The box of each kind, in design units: home kind, feature kind.
+    static constexpr float kHomeWidth = 165, kHomeHeight = 225;
+    static constexpr float kFeatureWidth = 360, kFeatureHeight = 180;
 
     // A new banner of `kind` (0: home kind, any other: feature kind) for the record `ads`,
     // autoreleased; nullptr when set-up fails.

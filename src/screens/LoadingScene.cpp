@@ -130,6 +130,13 @@ void LoadingScene::loadAtlases() {
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
 }
 
+bool LoadingScene::hasGameAssets() {
+    const engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* name : {kMainAtlas, kMainTexture, kCommonAtlas, kCommonTexture})
+        if (!files->isFileExist(name)) return false;
+    return true;
+}
+
 void LoadingScene::loadAfterFirstFrame() {
     // Sent first: an answer reaches the screen only after this frame's timers, by when the
     // atlases that the next screen needs are loaded, and it may then come in this very frame.

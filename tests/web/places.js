@@ -12,7 +12,8 @@ const kTolerance = 45;
 
 // Places on the screens, with the colour each shows there.
 const kLoadingBall = { x: 50, y: 578, colour: kOrange };
-const kPlayButton = { x: 310, y: 296, colour: [93, 195, 73] };
+const kPlayButton = { x: 310, y: 441, colour: [93, 195, 73] };
+const kInviteButton = { x: 120, y: 600 };
 const kPackCard = { x: 200, y: 480, colour: [181, 87, 40] };
 const kLevel1Button = { x: 80, y: 170 };
 const kOpenLevelColour = [222, 127, 27];
@@ -37,6 +38,7 @@ module.exports = {
   kTolerance,
   kLoadingBall,
   kPlayButton,
+  kInviteButton,
   kPackCard,
   kLevel1Button,
   kOpenLevelColour,
