@@ -10,6 +10,7 @@
 #include "core/MyUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/Json.h"
@@ -247,9 +248,12 @@ void LoadingScene::downloadImages() {
 }
 
 void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
-    if (response) downloading.erase(response->getHttpRequest()->getTag());
-    ImageFileWriter::storeDownload(response);
-    downloadImages();
+    const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
+    // In flight until it is stored or refused, which happens off the frame.
+    ImageFileWriter::storeDownload(response, [self = engine::RefPtr<LoadingScene>(this), path](bool) {
+        self->downloading.erase(path);
+        self->downloadImages();
+    });
 }
 
 void LoadingScene::start(float) {

@@ -149,3 +149,57 @@ test('Escape on home opens the quit popup with the promotion picture', async () 
   assertNoProblems(page);
   await context.close();
 });
+
+// One record whose home icon is magenta, for a list server at `base`.
+function listFor(base) {
+  return promotionList().replaceAll('{{BASE}}', base);
+}
+
+// Runs `check` with a list server of `routes` and the game's page asking it for the list; the
+// server and the page's context are closed whatever the outcome.
+async function withListServer(routes, check) {
+  const server = await s.startAnswerServer(routes(() => server.url));
+  const context = await s.newContext(browser);
+  try {
+    const page = await s.openGame(context, site.url, `?promo-url=${server.url}`);
+    await check(page, server);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
+for (const withLength of [true, false]) {
+  test(`a 64 MiB list ${withLength ? 'announced by its length' : 'without a length'} is cut off past 4 MiB, and home comes without it`, async () => {
+    let body;
+    await withListServer(
+      (base) => ({
+        '/Ads2/index.php': (request, response) => {
+          body = s.sendPadded(response, listFor(base()), 64 << 20, withLength);
+        },
+        '/images/icon1.png': (request, response) => response.end(s.solidPng(200, 120, kMagenta)),
+      }),
+      async (page, server) => {
+        await waitForColour(page, kPlayButton, 'the home screen');
+        await s.waitFor(() => body, kScreenSeconds, 'the list request');
+        assert.equal(await body, 'aborted', 'the page read the whole body instead of stopping at the cap');
+        assert.deepEqual(server.paths.filter((name) => name !== '/Ads2/index.php'), [], 'the refused list was used');
+      },
+    );
+  });
+}
+
+test('a list answered with a redirect is refused, not followed, and home comes without it', async () => {
+  await withListServer(
+    (base) => ({
+      '/Ads2/index.php': (request, response) => response.writeHead(302, { Location: '/moved' }).end(),
+      '/moved': (request, response) => response.end(listFor(base())),
+      '/images/icon1.png': (request, response) => response.end(s.solidPng(200, 120, kMagenta)),
+    }),
+    async (page, server) => {
+      await waitForColour(page, kPlayButton, 'the home screen');
+      // A followed redirect is fetched before the list's outcome reaches the game, so before home.
+      assert.deepEqual(server.paths, ['/Ads2/index.php']);
+    },
+  );
+});

@@ -109,6 +109,69 @@ async function startPromoServer(listText, images) {
   };
 }
 
+// A server of our own on a free loopback port, for answers promo-server does not give:
+// `routes` maps a path to a handler (request, response); every answer may be read by the page,
+// and every request's path is recorded in `paths`. Resolves to { url, paths, close }.
+function startAnswerServer(routes) {
+  const paths = [];
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    paths.push(name);
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, { 'Access-Control-Allow-Methods': 'GET, POST', 'Access-Control-Allow-Headers': '*' }).end();
+      return;
+    }
+    const route = routes[name];
+    if (!route) {
+      response.writeHead(404).end();
+      return;
+    }
+    route(request, response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}`,
+        paths,
+        close: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+          }),
+      });
+    });
+  });
+}
+
+// Answers `head` followed by spaces up to `size` bytes, with or without a Content-Length, written
+// as fast as the reader takes it; resolves to 'finished' when the whole body went out, 'aborted'
+// when the reader closed the connection before.
+function sendPadded(response, head, size, withLength) {
+  response.writeHead(200, withLength ? { 'Content-Length': String(size) } : {});
+  const piece = Buffer.alloc(64 * 1024, ' ');
+  let sent = 0;
+  const write = () => {
+    if (sent === 0) {
+      response.write(head);
+      sent = Buffer.byteLength(head);
+    }
+    while (sent < size) {
+      const part = piece.subarray(0, Math.min(piece.length, size - sent));
+      sent += part.length;
+      if (!response.write(part)) {
+        response.once('drain', write);
+        return;
+      }
+    }
+    response.end();
+  };
+  return new Promise((resolve) => {
+    response.once('close', () => resolve(response.writableFinished ? 'finished' : 'aborted'));
+    write();
+  });
+}
+
 // The chromium on PATH (or ZORVANTA_CHROMIUM).
 function chromiumPath() {
   if (process.env.ZORVANTA_CHROMIUM) return process.env.ZORVANTA_CHROMIUM;
@@ -391,6 +454,8 @@ module.exports = {
   kHeight,
   startSiteServer,
   startPromoServer,
+  startAnswerServer,
+  sendPadded,
   closedPort,
   launchBrowser,
   newContext,
