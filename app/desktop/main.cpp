@@ -3,6 +3,8 @@
 // and can save the last frame as a PNG. Built for the browser, it runs in the page's canvas.
 #include <malloc.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -44,20 +46,52 @@ bool writeScreenshot(const engine::Image& frame, const std::string& path) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's animation frames run the game: main hands them the application's step and returns;
-// what it made lives as long as the page.
+// The page's animation frames run the game; at rest (nothing moves) they stop until the next
+// timer is due or an SDL event (input, work handed over) arrives, so that a still page costs
+// the browser nothing.
+struct PageLoop {
+    DesktopApp* application = nullptr;
+    bool resting = false;
+    bool mayRest = true;
+    unsigned rest = 0;  // counts rests, so that the timer of a rest ended early does nothing
+};
+PageLoop pageLoop;
+
+void endRest() {
+    if (!pageLoop.resting) return;
+    pageLoop.resting = false;
+    emscripten_resume_main_loop();
+}
+
+void runPageFrame() {
+    if (!pageLoop.application->step()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    const double rest = engine::Director::getInstance()->getRestWait();
+    if (!pageLoop.mayRest || rest <= 0) return;
+    emscripten_pause_main_loop();
+    pageLoop.resting = true;
+    emscripten_async_call(
+        [](void* restNumber) {
+            if (reinterpret_cast<uintptr_t>(restNumber) == pageLoop.rest) endRest();
+        },
+        reinterpret_cast<void*>(static_cast<uintptr_t>(++pageLoop.rest)), static_cast<int>(std::ceil(rest * 1000)));
+}
+
+// Main hands the page's animation frames the application's step and returns; what it made
+// lives as long as the page.
 int runInPage(const DesktopOptions& options, const engine::SdlBackendOptions& backendOptions) {
     auto* backend = new engine::SdlBackend(backendOptions);
     auto* desktop = new DesktopBackend(*backend, options.autoplay);
-    auto* application = new DesktopApp(options.startScreen);
+    pageLoop.application = new DesktopApp(options.startScreen);
+    // The autoplayer's touches come with the frames, not as SDL events.
+    pageLoop.mayRest = !options.autoplay;
     // Each settings write is copied into the browser's storage, so that a reload finds it.
     engine::SettingsStore::setWriteListener([] { EM_ASM(Module['persistData']()); });
-    if (!application->launch(*desktop)) return 1;
-    emscripten_set_main_loop_arg(
-        [](void* running) {
-            if (!static_cast<DesktopApp*>(running)->step()) emscripten_cancel_main_loop();
-        },
-        application, 0, false);
+    if (!pageLoop.application->launch(*desktop)) return 1;
+    backend->setEventListener(endRest);
+    emscripten_set_main_loop(runPageFrame, 0, false);
     return 0;
 }
 #endif

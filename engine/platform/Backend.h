@@ -63,6 +63,14 @@ public:
     virtual double now() = 0;
     // Returns once `interval` seconds have passed since `frameStart` (a simulated clock just advances).
     virtual void waitForNextFrame(double frameStart, double interval) = 0;
+    // At rest (nothing moves): returns once `timeout` seconds have passed since `frameStart`, or
+    // as soon as input arrives or wake() is called. A backend that cannot wait for input waits
+    // the frame `interval` instead, as waitForNextFrame does.
+    virtual void waitAtRest(double frameStart, double interval, double /*timeout*/) {
+        waitForNextFrame(frameStart, interval);
+    }
+    // Makes a waitAtRest in progress return; safe to call from any thread.
+    virtual void wake() {}
     // Clears the surface, draws the quads in order and presents the frame.
     virtual void drawFrame(std::span<const DrawCommand> commands) = 0;
     // Texture pixels per design unit (the director's content scale factor); a backend may prepare

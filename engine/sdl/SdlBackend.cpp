@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -45,6 +46,14 @@ InputEvent inputEvent(InputEvent::Type type, int touchId = 0, Vec2 location = {}
 
 bool isOffscreenDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Drivers whose SDL_WaitEventTimeout sleeps until an event; on the others SDL polls every
+// millisecond, which costs more than a frame a sixtieth of a second.
+bool waitsForEvents(const char* driver) {
+    for (const char* name : {"x11", "wayland", "windows", "cocoa"})
+        if (driver && std::strcmp(driver, name) == 0) return true;
+    return false;
 }
 
 // Starts SDL's video; asked for offscreen without a driver named, tries the offscreen
@@ -106,6 +115,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
         return false;
     }
     offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
+    waitsForEvents_ = !offscreen_ && waitsForEvents(SDL_GetCurrentVideoDriver());
     // A click that brings the window to the front is a touch as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The software renderer draws a frame of this game in about a millisecond and needs no GL
@@ -137,6 +147,8 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
+    wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
     Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
     // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
     // pictures a screen loads are never all held twice.
@@ -147,6 +159,8 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
 
 void SdlBackend::close() {
     if (!open_) return;
+    SDL_DelEventWatch(&SdlBackend::watchEvent, this);
+    wakeEvent_ = 0;
     audio_.close();
     Texture2D::setDestroyListener(nullptr);
     Texture2D::setCreateListener(nullptr);
@@ -187,6 +201,30 @@ void SdlBackend::waitForNextFrame(double frameStart, double interval) {
     auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(frameStart + interval));
     std::this_thread::sleep_until(due);
+}
+
+void SdlBackend::waitAtRest(double frameStart, double interval, double timeout) {
+    if (!open_ || !waitsForEvents_) {
+        waitForNextFrame(frameStart, interval);
+        return;
+    }
+    const double remaining = frameStart + timeout - now();
+    // The event, if one comes, stays queued for the next pollInput.
+    if (remaining > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(remaining * 1000)));
+}
+
+void SdlBackend::wake() {
+    const uint32_t type = wakeEvent_;
+    if (type == 0 || type == static_cast<uint32_t>(-1)) return;
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+int SdlBackend::watchEvent(void* backend, SDL_Event*) {
+    auto* self = static_cast<SdlBackend*>(backend);
+    if (self->eventListener_) self->eventListener_();
+    return 0;
 }
 
 void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {

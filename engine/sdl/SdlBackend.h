@@ -6,7 +6,9 @@
 // as one-by-one touches, the back keys, window and app life as background and foreground,
 // a steady frame pace, sound effects through SDL_mixer and the SDL message box.
 #pragma once
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -54,6 +56,14 @@ public:
     double now() override;
     // Sleeps on a timer until `interval` seconds after `frameStart` (at once when that is past).
     void waitForNextFrame(double frameStart, double interval) override;
+    // On a window system SDL can wait on (X11, Wayland, Windows, macOS), sleeps until `timeout`
+    // after `frameStart` or the first SDL event, a wake() included; elsewhere waits `interval`.
+    void waitAtRest(double frameStart, double interval, double timeout) override;
+    // Queues an SDL event that ends a wait at rest; any thread.
+    void wake() override;
+    // Calls `listener` whenever an SDL event is queued (input, a window change, a wake()), on the
+    // thread that queued it: a page that stopped its animation frames at rest starts them again.
+    void setEventListener(std::function<void()> listener) { eventListener_ = std::move(listener); }
     // Clears to black, draws the quads mapped from design units to the window, and presents.
     // The quads are kept, so that a window uncovered or resized is drawn again without the engine.
     void drawFrame(std::span<const DrawCommand> commands) override;
@@ -99,11 +109,15 @@ private:
                      const SDL_Rect& target);
     void flushBatch(SDL_Texture* texture, BlendMode blend);
     void render(std::span<const DrawCommand> commands, bool present);
+    static int watchEvent(void* backend, SDL_Event* event);
 
     SdlBackendOptions options_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
+    bool waitsForEvents_ = false;  // SDL_WaitEventTimeout sleeps on the window system's connection
+    std::atomic<uint32_t> wakeEvent_ = 0;  // the SDL event type of wake(), 0 while closed
+    std::function<void()> eventListener_;
     Size designSize_{480, 800};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
