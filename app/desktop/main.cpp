@@ -46,37 +46,46 @@ bool writeScreenshot(const engine::Image& frame, const std::string& path) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's animation frames run the game; at rest (nothing moves) they stop until the next
-// timer is due or an SDL event (input, work handed over) arrives, so that a still page costs
-// the browser nothing.
+// The page's animation frames run the game; at rest (nothing moves) they stop, and the frames
+// the director still wants (a timer due, time for its per-frame callbacks) run from a browser
+// timer instead: asking for an animation frame keeps the browser's compositor busy for several.
+// An SDL event (input, work handed over) brings the animation frames back at once.
 struct PageLoop {
     DesktopApp* application = nullptr;
-    bool resting = false;
     bool mayRest = true;
-    unsigned rest = 0;  // counts rests, so that the timer of a rest ended early does nothing
+    bool resting = false;
+    bool ended = false;
+    uintptr_t rest = 0;  // counts rests, so that the timer of a rest ended early does nothing
 };
 PageLoop pageLoop;
 
+void runPageFrame();
+
 void endRest() {
-    if (!pageLoop.resting) return;
+    if (!pageLoop.resting || pageLoop.ended) return;
     pageLoop.resting = false;
+    ++pageLoop.rest;
     emscripten_resume_main_loop();
+}
+
+void restTimer(void* restNumber) {
+    if (pageLoop.resting && reinterpret_cast<uintptr_t>(restNumber) == pageLoop.rest) runPageFrame();
 }
 
 void runPageFrame() {
     if (!pageLoop.application->step()) {
+        pageLoop.ended = true;
         emscripten_cancel_main_loop();
         return;
     }
     const double rest = engine::Director::getInstance()->getRestWait();
-    if (!pageLoop.mayRest || rest <= 0) return;
-    emscripten_pause_main_loop();
+    if (!pageLoop.mayRest || rest <= 0) {
+        endRest();
+        return;
+    }
+    if (!pageLoop.resting) emscripten_pause_main_loop();
     pageLoop.resting = true;
-    emscripten_async_call(
-        [](void* restNumber) {
-            if (reinterpret_cast<uintptr_t>(restNumber) == pageLoop.rest) endRest();
-        },
-        reinterpret_cast<void*>(static_cast<uintptr_t>(++pageLoop.rest)), static_cast<int>(std::ceil(rest * 1000)));
+    emscripten_async_call(restTimer, reinterpret_cast<void*>(++pageLoop.rest), static_cast<int>(std::ceil(rest * 1000)));
 }
 
 // Main hands the page's animation frames the application's step and returns; what it made

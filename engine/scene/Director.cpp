@@ -20,7 +20,7 @@ Director* instance = nullptr;
 // One stalled frame must not skip game logic, so a frame never advances time by more than this.
 constexpr double kMaxFrameTime = 1.0 / 30;
 // At rest the loop wakes at most this often: per-frame callbacks still see time pass.
-constexpr double kMaxRestWait = 1.0 / 8;
+constexpr double kMaxRestWait = 1.0 / 4;
 // Frames that must pass with the screen unchanged before the loop rests: a callback that acts on
 // the frame after another's (a board refilled after a removal) keeps its pace.
 constexpr uint64_t kStillFramesBeforeRest = 30;

@@ -80,8 +80,8 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     // Seconds the frame loop may wait for input before the next frame, as of the last frame:
     // 0 while anything moves, changes or waits to run; once the screen has been still for half
-    // a second, until the next timer is due and at most 1/8 s, so that per-frame callbacks run
-    // eight times a second with the real time passed. Stopped, 1/8 s.
+    // a second, until the next timer is due and at most 1/4 s, so that per-frame callbacks run
+    // four times a second with the real time passed. Stopped, 1/4 s.
     double getRestWait() const { return restWait_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }

@@ -221,9 +221,10 @@ void SdlBackend::wake() {
     SDL_PushEvent(&event);
 }
 
-int SdlBackend::watchEvent(void* backend, SDL_Event*) {
+int SdlBackend::watchEvent(void* backend, SDL_Event* event) {
     auto* self = static_cast<SdlBackend*>(backend);
-    if (self->eventListener_) self->eventListener_();
+    // SDL queues a sentinel of its own each time it gathers events: that is no news.
+    if (event->type != SDL_POLLSENTINEL && self->eventListener_) self->eventListener_();
     return 0;
 }
 

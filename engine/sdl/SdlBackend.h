@@ -61,7 +61,7 @@ public:
     void waitAtRest(double frameStart, double interval, double timeout) override;
     // Queues an SDL event that ends a wait at rest; any thread.
     void wake() override;
-    // Calls `listener` whenever an SDL event is queued (input, a window change, a wake()), on the
+    // Calls `listener` whenever an event is queued (input, a window change, a wake()), on the
     // thread that queued it: a page that stopped its animation frames at rest starts them again.
     void setEventListener(std::function<void()> listener) { eventListener_ = std::move(listener); }
     // Clears to black, draws the quads mapped from design units to the window, and presents.

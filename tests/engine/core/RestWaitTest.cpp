@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr double kLongestRest = 1.0 / 8;
+constexpr double kLongestRest = 1.0 / 4;
 constexpr int kStillFrames = 30;
 
 // Queues itself again every time it runs, as a stream of results from another thread would.
