@@ -23,6 +23,7 @@ struct Vertex {
     Vec2 position;
     float u = 0, v = 0;
     Color4B color;
+    constexpr bool operator==(const Vertex&) const = default;
 };
 
 // One textured quad. Corners: bottom-left, bottom-right, top-left, top-right.

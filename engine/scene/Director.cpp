@@ -26,10 +26,6 @@ constexpr double kMaxRestWait = 1.0 / 4;
 constexpr uint64_t kStillFramesBeforeRest = 30;
 
 uint64_t textureIdOf(const DrawCommand& command) { return command.texture ? command.texture->getId() : 0; }
-
-bool sameVertex(const Vertex& a, const Vertex& b) {
-    return a.position == b.position && a.u == b.u && a.v == b.v && a.color == b.color;
-}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -201,7 +197,7 @@ bool Director::isSameAsPresented(const std::vector<DrawCommand>& commands) const
             now.source != then.source)
             return false;
         for (int corner = 0; corner < 4; ++corner)
-            if (!sameVertex(now.corners[corner], then.corners[corner])) return false;
+            if (now.corners[corner] != then.corners[corner]) return false;
     }
     return true;
 }

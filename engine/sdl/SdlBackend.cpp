@@ -93,6 +93,18 @@ int preparedSide(int pixels, float scale) { return std::max(1, static_cast<int>(
 // prepared for its size and the rounding of where it lands may disagree by one pixel.
 constexpr int kSnapPixels = 1;
 
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.texture == b.texture && a.blend == b.blend && std::equal(a.corners, a.corners + 4, b.corners);
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options) {}
@@ -138,6 +150,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     if (whiteTexel_) SDL_UpdateTexture(whiteTexel_, nullptr, &white, 4);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    software_ = std::strcmp(info.name, "software") == 0;
     logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, options_.windowWidth,
          options_.windowHeight);
     const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
@@ -186,7 +199,7 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&event)) translate(event, out);
     // The engine hands over only frames that differ, so a window uncovered or resized is drawn
     // again from the quads kept.
-    if (redrawNeeded_ && shownValid_) render(shown_, true);
+    if (redrawNeeded_ && shownValid_) render(shown_, true, wholeWindow());
     redrawNeeded_ = false;
     audio_.closeWhenSilent(now());
 }
@@ -230,9 +243,85 @@ int SdlBackend::watchEvent(void* backend, SDL_Event* event) {
 
 void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     if (!open_) return;
+    if (updateOutputSize()) releasePrepared();
+    SDL_Rect area = wholeWindow();
+    if (software_ && surfaceHoldsShown_ && shownValid_) area = changedArea(shown_, commands);
     shown_.assign(commands.begin(), commands.end());
     shownValid_ = true;
-    render(commands, true);
+    lastDrawnArea_ = Rect(area.x, area.y, area.w, area.h);
+    if (!SDL_RectEmpty(&area)) render(commands, true, area);
+}
+
+SDL_Rect SdlBackend::wholeWindow() const { return {0, 0, outputWidth_, outputHeight_}; }
+
+SDL_Rect SdlBackend::windowBounds(const DrawCommand& command) const {
+    float left = command.corners[0].position.x, right = left, bottom = command.corners[0].position.y, top = bottom;
+    for (const Vertex& corner : command.corners) {
+        left = std::min(left, corner.position.x);
+        right = std::max(right, corner.position.x);
+        bottom = std::min(bottom, corner.position.y);
+        top = std::max(top, corner.position.y);
+    }
+    // Rounding and the snap of upright copies may put a quad's edge a pixel or two outside.
+    constexpr int kMargin = kSnapPixels + 1;
+    const int x = static_cast<int>(std::floor(left * scaleX_)) - kMargin;
+    const int y = static_cast<int>(std::floor((designSize_.height - top) * scaleY_)) - kMargin;
+    SDL_Rect bounds{x, y, static_cast<int>(std::ceil(right * scaleX_)) + kMargin - x,
+                    static_cast<int>(std::ceil((designSize_.height - bottom) * scaleY_)) + kMargin - y};
+    const SDL_Rect window = wholeWindow();
+    SDL_Rect inside{};
+    return SDL_IntersectRect(&bounds, &window, &inside) ? inside : SDL_Rect{};
+}
+
+SDL_Rect SdlBackend::changedArea(std::span<const DrawCommand> before, std::span<const DrawCommand> after) {
+    SDL_Rect area{};
+    auto add = [&](std::span<const DrawCommand> commands) {
+        for (const DrawCommand& command : commands) area = unite(area, windowBounds(command));
+    };
+    if (before.size() == after.size()) {
+        // Outside the quads that differ, every pixel is drawn by the same quads in the same order.
+        for (size_t i = 0; i < after.size(); ++i)
+            if (!sameCommand(before[i], after[i])) area = unite(area, unite(windowBounds(before[i]), windowBounds(after[i])));
+    } else {
+        // Quads added or removed: what lies between the common start and the common end changed.
+        size_t head = 0;
+        while (head < before.size() && head < after.size() && sameCommand(before[head], after[head])) ++head;
+        size_t tail = 0;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               sameCommand(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+            ++tail;
+        add(before.subspan(head, before.size() - head - tail));
+        add(after.subspan(head, after.size() - head - tail));
+    }
+    // A scaled copy cut by the area would be resampled from a different origin inside it and show
+    // a seam: such copies are drawn whole.
+    for (bool grown = !SDL_RectEmpty(&area); grown;) {
+        grown = false;
+        for (const DrawCommand& command : after) {
+            const SDL_Rect bounds = windowBounds(command);
+            SDL_Rect both{};
+            if (!isScaledCopy(command) || !SDL_IntersectRect(&bounds, &area, &both) || SDL_RectEquals(&both, &bounds))
+                continue;
+            area = unite(area, bounds);
+            grown = true;
+        }
+    }
+    return area;
+}
+
+bool SdlBackend::isScaledCopy(const DrawCommand& command) {
+    const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
+    SDL_Rect source, target;
+    return prepared && uprightRects(command, *prepared, source, target) &&
+           (source.w != target.w || source.h != target.h);
+}
+
+bool SdlBackend::coversOpaquely(const DrawCommand& command, const SDL_Rect& area) {
+    const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
+    SDL_Rect source, target, covered;
+    return prepared && prepared->opaque && command.blend == BlendMode::Alpha && command.corners[0].color.a == 255 &&
+           uprightRects(command, *prepared, source, target) && SDL_IntersectRect(&target, &area, &covered) &&
+           SDL_RectEquals(&covered, &area);
 }
 
 bool SdlBackend::updateOutputSize() {
@@ -253,16 +342,34 @@ void SdlBackend::setContentScale(float pixelsPerUnit) {
     releasePrepared();
 }
 
-void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
+void SdlBackend::render(std::span<const DrawCommand> commands, bool present, SDL_Rect area) {
     // Copies prepared for an old size are made again, at the new one, as they are drawn.
-    if (updateOutputSize()) releasePrepared();
+    if (updateOutputSize()) {
+        releasePrepared();
+        area = wholeWindow();
+    }
+    const SDL_Rect window = wholeWindow();
+    const bool whole = SDL_RectEquals(&area, &window);
+    if (!whole) SDL_RenderSetClipRect(renderer_, &area);
+    // Under an opaque picture over the whole area a clear would only be painted over (on the
+    // software renderer a full-window fill; a GPU's clear is kept, as it costs nothing there).
+    if (!software_ || commands.empty() || !coversOpaquely(commands.front(), area)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (whole) {
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+    }
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
     for (const DrawCommand& command : commands) {
+        if (!whole) {
+            const SDL_Rect bounds = windowBounds(command);
+            if (!SDL_HasIntersection(&bounds, &area)) continue;
+        }
         const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
         if (command.texture && !prepared) continue;
         SDL_Rect source, target;
@@ -291,8 +398,17 @@ void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
         for (int index : kQuadIndices) batchIndices_.push_back(base + index);
     }
     flushBatch(batchTexture, batchBlend);
+    surfaceHoldsShown_ = software_;
 
-    if (present) SDL_RenderPresent(renderer_);
+    if (whole) {
+        if (present) SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!present) return;
+    // The software renderer draws into the window surface: only the area drawn is sent on.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
@@ -308,7 +424,7 @@ void SdlBackend::releaseTexture(const Texture2D& texture) {
 Image SdlBackend::readFrame() {
     if (!options_.keepLastFrame || !open_ || !shownValid_) return {};
     // Drawn again and read before presenting: after presenting, a renderer's pixels are undefined.
-    render(shown_, false);
+    render(shown_, false, wholeWindow());
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     Image frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
@@ -483,6 +599,7 @@ SDL_Texture* SdlBackend::upload(const Image& image, bool opaque, int width, int 
 }
 
 void SdlBackend::releasePrepared() {
+    surfaceHoldsShown_ = false;
     for (auto& [id, prepared] : textures_)
         if (prepared.texture) SDL_DestroyTexture(prepared.texture);
     textures_.clear();
