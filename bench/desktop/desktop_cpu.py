@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""What the desktop program costs at rest, in a window on a fresh Xvfb display: CPU ticks and
-wakeups (voluntary context switches of all its threads) a second, over 10 s after 3 s, on the home
-screen and on a level past the tutorial, with no promotion server answering. Medians of several
-rounds with min and max. Run after the release build: python3 bench/rest/desktop_at_rest.py
+"""What the desktop program costs in a window on a fresh Xvfb display: CPU ticks and wakeups
+(voluntary context switches of all its threads) a second, over 10 s after 3 s, at rest on the home
+screen and on a level past the tutorial, and while animating on level 1 (a first start: the daily
+reward over the tutorial) and under --autoplay, with no promotion server answering. Medians of
+several rounds with min and max. Run after the release build: python3 bench/desktop/desktop_cpu.py
 """
 import argparse
 import os
@@ -48,7 +49,7 @@ def start_display():
     return process, ":" + name
 
 
-def resting_cost(program, display, data, extra):
+def cost_over_time(program, display, data, extra):
     run = subprocess.Popen([program, "--data-dir", data, "--promo-url", NO_SERVER] + extra,
                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
@@ -75,13 +76,19 @@ def main():
         played = os.path.join(base, "played")
         subprocess.run([args.program, "--offscreen", "--autoplay", "--frames", "9000", "--data-dir", played,
                         "--promo-url", NO_SERVER], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        figures = {"home": [], "level": []}
+        kinds = {
+            "at rest on home": [],
+            "at rest on a level past the tutorial": ["--start-screen", "play"],
+            "level 1 on a first start": ["--start-screen", "play"],
+            "autoplay": ["--autoplay"],
+        }
+        figures = {kind: [] for kind in kinds}
         for round_number in range(args.rounds):
-            for kind, extra in (("home", []), ("level", ["--start-screen", "play"])):
-                data = os.path.join(base, f"{kind}-{round_number}")
-                if kind == "level":
+            for number, (kind, extra) in enumerate(kinds.items()):
+                data = os.path.join(base, f"{number}-{round_number}")
+                if "past the tutorial" in kind:
                     shutil.copytree(played, data)
-                figures[kind].append(resting_cost(args.program, display, data, extra))
+                figures[kind].append(cost_over_time(args.program, display, data, extra))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -90,7 +97,7 @@ def main():
     def summary(values, unit):
         return f"{statistics.median(values):g} {unit} ({min(values):g} to {max(values):g})"
 
-    print(f"at rest in a window, over {REST_SECONDS} s after {SETTLE_SECONDS} s, medians of {args.rounds} rounds "
+    print(f"in a window, over {REST_SECONDS} s after {SETTLE_SECONDS} s, medians of {args.rounds} rounds "
           f"(min to max):")
     for kind, runs in figures.items():
         ticks = [t for t, _ in runs]
