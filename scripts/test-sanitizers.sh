@@ -5,7 +5,7 @@
 # ZORVANTA_FUZZ_SMOKE_SECONDS sets the seconds of fuzzing a target (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh play tests sanitizers
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -8,8 +8,11 @@ started=$SECONDS
 scripts/web-build.sh build/debug/assets >/dev/null
 echo "web: page built in $((SECONDS - started)) s (build/web/site)"
 cd tests/web
-# node_modules is refreshed whenever the lock file changed since the last install.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# node_modules is installed again whenever the lock file is not the one of the last install (by
+# its content: npm itself rewrites node_modules/.package-lock.json, so times tell nothing).
+lock=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [ "$(cat node_modules/.installed-lock 2>/dev/null)" != "$lock" ]; then
   npm ci --no-audit --no-fund --loglevel=error
+  echo "$lock" >node_modules/.installed-lock
 fi
 node --test --test-reporter=spec game.test.js

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libraries that the browser version links, with emscripten, from Debian's own source
-# packages. Each library lands in a folder of its own in the cache, named after its exact version
-# (${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web/NAME-VERSION), and is built only when that folder
-# is missing. Prints the file (build/web/libraries.cmake) that names the folders for the web build.
+# packages. Each library lands in a folder of its own in the cache, named after its exact version,
+# emscripten's version and a hash of its build flags
+# (${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web/NAME-VERSION-emscripten-X-HASH), and is built only
+# when that folder is missing. Prints the file (build/web/libraries.cmake) that names the folders for the web build.
 #
 # The sources come through `apt-get source` with a source list of our own, passed to those apt
-# calls alone: the machine's apt configuration stays as it is.
+# calls alone: the machine's apt configuration stays as it is. The list names the Debian suites of
+# the machine's own sources (the release, its updates and its security suite), and the newest
+# version they offer is taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. scripts/web-libs/versions.sh
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web
 jobs=$(nproc)
@@ -18,67 +22,57 @@ mkdir -p "$cache" build/web
 # elsewhere does not look in.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The source packages. A version pins the package; without one the newest that the source list
-# offers is taken.
-packages=(
-  "zlib 1:1.2.13.dfsg-1"
-  "freetype"
-  "sqlite3"
-  "pugixml"
-  "libpng1.6"
-  "libjpeg-turbo"
-  "libsdl2"
-  "libsdl2-mixer"
-)
+# The source packages.
+packages=(zlib freetype sqlite3 pugixml libpng1.6 libjpeg-turbo libsdl2 libsdl2-mixer)
+emscripten=$(emcc -dumpversion)
 
 # --- The private apt state ----------------------------------------------------------------------
 apt_dir=$cache/apt
-# The mirror the machine's own Debian sources use, or Debian's main address when none is found.
-mirror() {
-  local uri
-  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n1 || true)
-  [ -n "$uri" ] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '$2 !~ /^\[/ {print $2}' | grep -v security | head -n1 || true)
-  echo "${uri:-http://deb.debian.org/debian}"
-}
 apt_options=(
   -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
 )
-# Writes the source list and fetches its index, unless an index of the last day is there.
+# Writes the source list (Debian's main address when the machine names no Debian suite) and
+# fetches its index, unless the list is unchanged and its index is of the last day.
 prepare_apt() {
+  local list
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(mirror) bookworm main" \
-    >"$apt_dir/sources.list"
-  [ -n "$(find "$apt_dir/lists" -maxdepth 1 -name '*_Sources*' -mtime -1)" ] && return
+  list=$(debian_source_list /etc/apt)
+  [ -n "$list" ] ||
+    list="deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main"
+  if [ "$(cat "$apt_dir/sources.list" 2>/dev/null)" = "$list" ] &&
+    [ -n "$(find "$apt_dir/lists" -maxdepth 1 -name '*_Sources*' -mtime -1)" ]; then
+    return
+  fi
+  echo "$list" >"$apt_dir/sources.list"
   apt-get "${apt_options[@]}" -q update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
 }
 
-# The version the source list offers for package $1 (the pinned one if $2 is given).
-resolve_version() {
-  if [ -n "${2:-}" ]; then
-    echo "$2"
-    return
-  fi
-  apt-cache "${apt_options[@]}" showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -n1
-}
+# The versions the source list offers for package $1, newest first.
+offered() { apt-cache "${apt_options[@]}" showsrc "$1" | versions_newest_first; }
 
-# Unpacks the sources of package $1 at version $2 into $3 and prints the source folder.
+# Unpacks the sources of package $1 at version $2 into $3; false when they cannot be fetched.
 fetch_source() {
+  rm -rf "$3"
   mkdir -p "$3"
-  (cd "$3" && apt-get "${apt_options[@]}" -q source "$1=$2" >fetch.log 2>&1) || { cat "$3/fetch.log" >&2; exit 1; }
-  find "$3" -mindepth 1 -maxdepth 1 -type d | head -n1
+  (cd "$3" && apt-get "${apt_options[@]}" -q source "$1=$2" >fetch.log 2>&1)
 }
 
 # --- One build a library ------------------------------------------------------------------------
 # Each takes the source folder and the install prefix; the folders of all the libraries are in
 # $found (a CMake list), so that each finds those it builds on.
 # A library whose configure checks were recorded for this version and this emscripten
-# (scripts/web-libs/NAME-VERSION-emscripten-X.cmake) has them preloaded instead of run again.
+# (scripts/web-libs/NAME-VERSION-emscripten-X.cmake) has them preloaded instead of run again;
+# checks recorded for another version are not used.
 cmake_build() {
   local source=$1 prefix=$2 preload=()
   shift 2
-  local checks=$root/scripts/web-libs/$building-${version_of[$building]}-emscripten-$(emcc -dumpversion).cmake
-  [ -f "$checks" ] && preload=(-C "$checks")
+  local checks=$root/scripts/web-libs/$building-${version_of[$building]}-emscripten-$emscripten.cmake
+  if [ -f "$checks" ]; then
+    preload=(-C "$checks")
+  elif compgen -G "$root/scripts/web-libs/$building-[0-9]*.cmake" >/dev/null; then
+    echo "web-libs: no recorded configure checks for $building ${version_of[$building]} with emscripten $emscripten; configuring in full" >&2
+  fi
   emcmake cmake "${preload[@]}" -S "$source" -B "$source/web-build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$found" -DBUILD_SHARED_LIBS=OFF "$@" &&
     cmake --build "$source/web-build" -j "$jobs" &&
@@ -146,20 +140,27 @@ declare -A version_of prefix_of source_of
 prepare_apt
 found=
 missing=" "
-for entry in "${packages[@]}"; do
-  read -r name pinned <<<"$entry"
-  version=$(resolve_version "$name" "${pinned:-}")
-  [ -n "$version" ] || { echo "web-libs: no source of $name in the source list" >&2; exit 1; }
-  # The epoch's colon would split the PATH-like lists that name these folders.
-  prefix=$cache/$name-${version#*:}
+# The newest version offered is taken, or its build in the cache; a mirror that lists a version
+# it does not hold yet (one just published) leaves the next older one, with a line saying so.
+for name in "${packages[@]}"; do
+  mapfile -t versions < <(offered "$name")
+  [ ${#versions[@]} -gt 0 ] || { echo "web-libs: no source of $name in the source list" >&2; exit 1; }
+  flags=$(declare -f "build_$name" cmake_build)
+  for version in "${versions[@]}"; do
+    prefix=$cache/$(library_folder "$name" "$version" "$emscripten" "$flags")
+    [ -f "$prefix/.built" ] && break
+    rm -rf "$prefix"
+    if fetch_source "$name" "$version" "$cache/src/$name"; then
+      source_of[$name]=$(find "$cache/src/$name" -mindepth 1 -maxdepth 1 -type d | head -n1)
+      missing+="$name "
+      break
+    fi
+    echo "web-libs: the sources of $name $version cannot be fetched: $(grep -m1 '^E:' "$cache/src/$name/fetch.log")" >&2
+    [ "$version" != "${versions[-1]}" ] || { cat "$cache/src/$name/fetch.log" >&2; exit 1; }
+  done
   version_of[$name]=$version
   prefix_of[$name]=$prefix
   found=${found:+$found;}$prefix
-  if [ ! -f "$prefix/.built" ]; then
-    rm -rf "$prefix" "$cache/src/$name"
-    source_of[$name]=$(fetch_source "$name" "$version" "$cache/src/$name")
-    missing+="$name "
-  fi
 done
 
 # Builds those of the libraries named that are missing, in order; false on the first failure.

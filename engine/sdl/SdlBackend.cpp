@@ -122,6 +122,8 @@ std::string SdlBackend::preferencePath(const std::string& appName) {
 bool SdlBackend::open(const std::string& title, Size designSize) {
     if (open_) return true;
     designSize_ = designSize;
+    const int windowWidth = options_.windowWidth > 0 ? options_.windowWidth : static_cast<int>(designSize.width);
+    const int windowHeight = options_.windowHeight > 0 ? options_.windowHeight : static_cast<int>(designSize.height);
     if (!initVideo(options_.offscreen)) {
         logf("sdl: video does not start (%s)", SDL_GetError());
         return false;
@@ -135,8 +137,8 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     // not through a GL texture. SDL_RENDER_DRIVER still picks another renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                               options_.windowHeight, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                               SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
         logf("sdl: no window to draw in (%s)", SDL_GetError());
@@ -151,8 +153,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     software_ = std::strcmp(info.name, "software") == 0;
-    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, options_.windowWidth,
-         options_.windowHeight);
+    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, windowWidth, windowHeight);
     const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
     opaqueFormat_ = opaqueFormatFor(windowFormat);
     alphaFormat_ = alphaFormatFor(windowFormat);
@@ -162,10 +163,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     textureUploads_ = 0;
     wakeEvent_ = SDL_RegisterEvents(1);
     SDL_AddEventWatch(&SdlBackend::watchEvent, this);
-    Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
-    // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
-    // pictures a screen loads are never all held twice.
-    Texture2D::setCreateListener([this](const Texture2D& texture) { textureFor(texture); });
     audio_.open();
     return true;
 }
@@ -175,8 +172,6 @@ void SdlBackend::close() {
     SDL_DelEventWatch(&SdlBackend::watchEvent, this);
     wakeEvent_ = 0;
     audio_.close();
-    Texture2D::setDestroyListener(nullptr);
-    Texture2D::setCreateListener(nullptr);
     releasePrepared();
     shown_.clear();
     shownValid_ = false;

@@ -13,6 +13,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/storage/StorageSync.h"
 
 namespace engine {
 
@@ -26,27 +27,20 @@ namespace {
 constexpr const char* kConnectionSetup =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=FULL;";
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;";
+// The store's table; SQLite keeps its definition as "CREATE TABLE " and this text.
+constexpr const char* kTable =
+    "settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
+const std::string kCreateTable = std::string("CREATE TABLE IF NOT EXISTS ") + kTable + ";";
+const std::string kTableDefinition = std::string("CREATE TABLE ") + kTable;
 constexpr const char* kReadValue = "SELECT value FROM settings WHERE key = ?1 AND type = ?2;";
 constexpr const char* kWriteValue = "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3);";
 constexpr const char* kAsideSuffix = ".corrupt";
 constexpr const char* kBuildSuffix = ".new";
 constexpr const char* kTableName = "settings";
-
-// The columns of the store's table as PRAGMA table_info lists them: name, declared type, NOT NULL,
-// place in the primary key.
-struct Column {
-    const char* name;
-    const char* type;
-    int notNull;
-    int primaryKey;
-};
-constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 1, 0}};
+// The files SQLite keeps beside the store: its write-ahead log, the log's index, a rollback journal.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 std::unique_ptr<SettingsStore> instance;
-std::function<void()> writeListener;
 
 // SQLite's message, with the operating system's reason when there is one ("disk I/O error: No space
 // left on device").
@@ -65,10 +59,39 @@ std::string textOf(sqlite3_stmt* statement, int column) {
     return text ? text : "";
 }
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
+bool isWordCharacter(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+
+// The tokens of an SQL definition one space apart, words (key words and plain names) in lower case:
+// texts that differ only in spacing or in the case of their words compare equal. Quoted names and
+// strings are kept as written, so that no other definition can come out the same.
+std::string normalisedDefinition(const std::string& sql) {
+    std::string normalised;
+    size_t at = 0;
+    while (at < sql.size()) {
+        const unsigned char c = static_cast<unsigned char>(sql[at]);
+        if (std::isspace(c)) {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        if (isWordCharacter(c)) {
+            while (end < sql.size() && isWordCharacter(static_cast<unsigned char>(sql[end]))) ++end;
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            // A doubled quote inside stands for one; "]" cannot be doubled.
+            const char close = c == '[' ? ']' : static_cast<char>(c);
+            while (end < sql.size() && (sql[end] != close || (c != '[' && end + 1 < sql.size() && sql[end + 1] == close)))
+                end += sql[end] == close ? 2 : 1;
+            end = std::min(end + 1, sql.size());
+        }
+        std::string token = sql.substr(at, end - at);
+        if (isWordCharacter(c))
+            std::transform(token.begin(), token.end(), token.begin(),
+                           [](unsigned char x) { return static_cast<char>(std::tolower(x)); });
+        if (!normalised.empty()) normalised += ' ';
+        normalised += token;
+        at = end;
+    }
+    return normalised;
 }
 
 // A file name as a URI path: everything but unreserved characters and '/' percent-encoded.
@@ -85,6 +108,28 @@ std::string uriPathOf(const std::string& path) {
         }
     }
     return uri;
+}
+
+// What a file that is not a regular file is, for the log.
+const char* kindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::symlink: return "a symbolic link";
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return "a file of an unknown kind";
+    }
+}
+
+// The path with the links of its folder resolved. Told not to follow links, SQLite refuses a path
+// through any link at all (Android's data folder is reached through one), so only a link in the
+// store's own place is left for it to refuse.
+std::string withResolvedFolder(const std::string& path) {
+    std::error_code error;
+    const fs::path folder = fs::canonical(fs::path(path).parent_path(), error);
+    return error ? path : (folder / fs::path(path).filename()).string();
 }
 
 // A rename is durable only once the directory that holds the name is synced.
@@ -144,42 +189,44 @@ SettingsStore::Problem SettingsStore::integrityProblem(sqlite3* db) {
     return problem;
 }
 
-// The schema may hold the store's table and its automatic index, nothing else: a trigger or a view
-// on the table could change or hide what is written, and another table means another program's file.
+// The schema may hold the store's table, nothing else: a trigger or a view on the table could change
+// or hide what is written, and another table means another program's file. The table's whole
+// definition must be the store's own: a constraint of another program (a CHECK, a collation that
+// makes "Level" and "level" one key) would turn writes into errors or overwrite other keys.
 SettingsStore::Problem SettingsStore::layoutProblem(sqlite3* db) {
     sqlite3_stmt* schema = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_master;", -1, &schema, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master;", -1, &schema, nullptr) != SQLITE_OK)
         return failureOf(db);
+    static const std::string expected = normalisedDefinition(kTableDefinition);
     Problem problem;
-    bool hasTable = false;
     int result = SQLITE_DONE;
     while (problem.kind == Problem::Kind::None && (result = sqlite3_step(schema)) == SQLITE_ROW) {
-        const std::string type = textOf(schema, 0), name = textOf(schema, 1), table = textOf(schema, 2);
-        if (type == "table" && name == kTableName) hasTable = true;
-        else if (!(type == "index" && table == kTableName && name.rfind("sqlite_autoindex_", 0) == 0))
+        const std::string type = textOf(schema, 0), name = textOf(schema, 1);
+        if (type != "table" || name != kTableName)
             problem = {Problem::Kind::Damage, "the file holds the " + type + " \"" + name + "\""};
+        else if (normalisedDefinition(textOf(schema, 2)) != expected)
+            problem = {Problem::Kind::Damage, "the settings table has another definition than the store's own"};
     }
     if (problem.kind == Problem::Kind::None && result != SQLITE_DONE) problem = failureOf(db);
     sqlite3_finalize(schema);
-    if (problem.kind != Problem::Kind::None || !hasTable) return problem;
-
-    sqlite3_stmt* columns = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA table_info(settings);", -1, &columns, nullptr) != SQLITE_OK) return failureOf(db);
-    size_t count = 0;
-    bool matches = true;
-    while ((result = sqlite3_step(columns)) == SQLITE_ROW) {
-        if (count < std::size(kColumns)) {
-            const Column& expected = kColumns[count];
-            matches = matches && textOf(columns, 1) == expected.name && equalIgnoringCase(textOf(columns, 2), expected.type) &&
-                      sqlite3_column_int(columns, 3) == expected.notNull && sqlite3_column_int(columns, 5) == expected.primaryKey;
-        }
-        ++count;
-    }
-    if (result != SQLITE_DONE) problem = failureOf(db);
-    else if (!matches || count != std::size(kColumns))
-        problem = {Problem::Kind::Damage, "the settings table has other columns or another primary key"};
-    sqlite3_finalize(columns);
     return problem;
+}
+
+std::string SettingsStore::damagedCopyName(const std::string& file, int index) {
+    return file + kAsideSuffix + (index == 0 ? "" : "." + std::to_string(index));
+}
+
+std::string SettingsStore::moveToDamagedCopy(const std::string& file) {
+    std::error_code error;
+    const std::string oldest = damagedCopyName(file, kKeptDamagedCopies - 1);
+    fs::remove_all(oldest, error);
+    removeQuietly(oldest + "-wal");
+    for (int index = kKeptDamagedCopies - 2; index >= 0; --index) {
+        moveIfPresent(damagedCopyName(file, index), damagedCopyName(file, index + 1));
+        moveIfPresent(damagedCopyName(file, index) + "-wal", damagedCopyName(file, index + 1) + "-wal");
+    }
+    fs::rename(file, damagedCopyName(file, 0), error);
+    return error ? error.message() : "";
 }
 
 SettingsStore* SettingsStore::getInstance() {
@@ -188,8 +235,6 @@ SettingsStore* SettingsStore::getInstance() {
 }
 
 void SettingsStore::destroyInstance() { instance.reset(); }
-
-void SettingsStore::setWriteListener(std::function<void()> listener) { writeListener = std::move(listener); }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     if (!findValue(key, ValueType::Bool)) return defaultValue;
@@ -236,7 +281,8 @@ void SettingsStore::setStringForKey(const char* key, const std::string& value) {
 
 SettingsStore::~SettingsStore() { close(); }
 
-SettingsStore::SettingsStore(const std::string& path) : path_(path) {
+SettingsStore::SettingsStore(const std::string& path) : path_(withResolvedFolder(path)) {
+    setAsideOddCompanions();
     std::error_code error;
     bool present = fs::symlink_status(path_, error).type() != fs::file_type::not_found;
     if (error && error != std::errc::no_such_file_or_directory) {
@@ -260,7 +306,7 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
             return;
         }
         logf("settings store: %s is damaged (%s); set aside as %s and replaced by a fresh store", path_.c_str(),
-             problem.text.c_str(), damagedCopyName(0).c_str());
+             problem.text.c_str(), damagedCopyName(path_, 0).c_str());
     }
     std::string problem = createFresh();
     if (problem.empty()) return;
@@ -273,11 +319,16 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
 }
 
 SettingsStore::Problem SettingsStore::openExisting() {
+    // A link is damage like any other file that is not the store, whatever it points to: opening it
+    // would write the store, and make its companions, wherever the link leads.
     std::error_code error;
-    if (!fs::is_regular_file(path_, error)) return {Problem::Kind::Damage, "not a regular file"};
+    const fs::file_type type = fs::symlink_status(path_, error).type();
+    if (type != fs::file_type::regular) return {Problem::Kind::Damage, std::string(kindOf(type)) + ", not a regular file"};
     if (fs::file_size(path_, error) == 0) return {Problem::Kind::Damage, "the file is empty"};
     if (headerAsksForAnotherFormat(path_)) return {Problem::Kind::Damage, "the header names a file format version this store never writes"};
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return failureOf(db_);
+    // Refusing links here too leaves no moment in which a link put in the file's place is followed.
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
+        return failureOf(db_);
     sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
     // Checked before the connection set-up changes the file, so that a damaged file is set aside as found.
     for (auto check : {&SettingsStore::integrityProblem, &SettingsStore::layoutProblem}) {
@@ -308,9 +359,10 @@ std::string SettingsStore::createFresh() {
     removeQuietly(path_ + "-shm");
 
     sqlite3* fresh = nullptr;
-    bool built = sqlite3_open_v2(build.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    bool built = sqlite3_open_v2(build.c_str(), &fresh, kFlags, nullptr) == SQLITE_OK &&
                  sqlite3_exec(fresh, kConnectionSetup, nullptr, nullptr, nullptr) == SQLITE_OK &&
-                 sqlite3_exec(fresh, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+                 sqlite3_exec(fresh, kCreateTable.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     std::string problem = built ? "" : errorOf(fresh);
     // Closing the last connection checkpoints the log into the file and syncs it.
     sqlite3_close(fresh);
@@ -335,12 +387,22 @@ bool SettingsStore::openEmptyInMemory() {
 
 void SettingsStore::openCopyInMemory(const std::string& problem) {
     close();
-    // An immutable read takes no lock and needs no companion files, so it also works on a store that
-    // another program holds or that lies in a folder where nothing can be created.
-    const std::string uri = "file:" + uriPathOf(path_) + "?mode=ro&immutable=1";
+    // The file is read with its write-ahead log, as every reader reads it: the log holds each write
+    // since the last checkpoint, and a process that was killed never checkpoints. The read takes no
+    // lock ("unix-none"), so that it also works while another program holds the store; in exclusive
+    // locking mode the log's index is kept in this connection's memory instead of "-shm". Without
+    // a log the file holds every value, and is read as it stands ("immutable"): SQLite would
+    // otherwise make a log even to read, which a read-only folder refuses. The connection is
+    // read-only and does not checkpoint on closing: nothing on disk changes.
+    std::error_code error;
+    const bool hasLog = fs::symlink_status(path_ + "-wal", error).type() == fs::file_type::regular;
+    const std::string uri = "file:" + uriPathOf(path_) + (hasLog ? "" : "?immutable=1");
     sqlite3* source = nullptr;
     bool copied = false;
-    if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(uri.c_str(), &source, kFlags, "unix-none") == SQLITE_OK &&
+        sqlite3_db_config(source, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+        sqlite3_exec(source, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_open(":memory:", &db_) == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
         copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
@@ -366,7 +428,7 @@ void SettingsStore::openCopyInMemory(const std::string& problem) {
 }
 
 SettingsStore::Problem SettingsStore::prepareDatabase() {
-    if (sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+    if (sqlite3_exec(db_, kCreateTable.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db_, kReadValue, -1, SQLITE_PREPARE_PERSISTENT, &readStatement_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db_, kWriteValue, -1, SQLITE_PREPARE_PERSISTENT, &writeStatement_, nullptr) != SQLITE_OK)
         return failureOf(db_);
@@ -381,23 +443,30 @@ void SettingsStore::close() {
     db_ = nullptr;
 }
 
-std::string SettingsStore::damagedCopyName(int index) const {
-    return path_ + kAsideSuffix + (index == 0 ? "" : "." + std::to_string(index));
+// A companion that is not a regular file (a FIFO, a folder, a link) makes SQLite fail at every
+// open, or block on the FIFO, so that nothing would ever be saved again; it holds nothing of the
+// store's, as SQLite never follows a link nor reads a folder.
+void SettingsStore::setAsideOddCompanions() {
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = path_ + suffix;
+        std::error_code error;
+        const fs::file_type type = fs::symlink_status(companion, error).type();
+        if (error || type == fs::file_type::not_found || type == fs::file_type::regular) continue;
+        const std::string moveError = moveToDamagedCopy(companion);
+        if (moveError.empty()) {
+            syncDirectoryOf(companion);
+            logf("settings store: %s is %s, not a regular file; set aside as %s", companion.c_str(), kindOf(type),
+                 damagedCopyName(companion, 0).c_str());
+        } else {
+            logf("settings store: %s is %s, not a regular file, and cannot be set aside (%s)", companion.c_str(),
+                 kindOf(type), moveError.c_str());
+        }
+    }
 }
 
 std::string SettingsStore::setAside() {
-    // Each kept copy moves one name older to free the newest name; only the oldest is dropped.
-    std::error_code error;
-    const std::string oldest = damagedCopyName(kKeptDamagedCopies - 1);
-    fs::remove_all(oldest, error);
-    removeQuietly(oldest + "-wal");
-    for (int index = kKeptDamagedCopies - 2; index >= 0; --index) {
-        moveIfPresent(damagedCopyName(index), damagedCopyName(index + 1));
-        moveIfPresent(damagedCopyName(index) + "-wal", damagedCopyName(index + 1) + "-wal");
-    }
-    fs::rename(path_, damagedCopyName(0), error);
-    if (error) return error.message();
-    moveIfPresent(path_ + "-wal", damagedCopyName(0) + "-wal");
+    if (std::string error = moveToDamagedCopy(path_); !error.empty()) return error;
+    moveIfPresent(path_ + "-wal", damagedCopyName(path_, 0) + "-wal");
     removeQuietly(path_ + "-shm");
     syncDirectoryOf(path_);
     return "";
@@ -427,7 +496,7 @@ void SettingsStore::finishWrite(const char* key) {
         logf("settings store: cannot write \"%s\" (%s); the stored value is unchanged", printable(key),
              errorOf(db_).c_str());
     sqlite3_reset(writeStatement_);
-    if (written && writeListener) writeListener();
+    if (written) storage_sync::written();
 }
 
 }  // namespace engine

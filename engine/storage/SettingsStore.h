@@ -5,13 +5,18 @@
 // than the one the key was last written with returns the default, as an absent key does.
 //
 // Only a damaged file is set aside: one SQLite reports as corrupt or not a database, one that
-// fails the integrity check, or one whose schema is not the store's own table. The newest damaged
-// copy is "settings.db.corrupt", older ones "settings.db.corrupt.1" up to ".4"; the oldest beyond
-// that is dropped. A store that is locked (after a busy wait), read-only, in a read-only folder,
-// on a full disk or behind an I/O error is left as it is: its values are read into memory where
-// possible, and changes last for the run. Each such event writes one log line.
+// fails the integrity check, one whose schema is not the store's own table exactly as the store
+// defines it (another column, constraint or object is another program's file), or one that is not
+// a regular file (a symbolic link is set aside itself, its target is never opened). The newest
+// damaged copy is "settings.db.corrupt", older ones "settings.db.corrupt.1" up to ".4"; the oldest
+// beyond that is dropped. A companion file ("settings.db-wal", "-shm", "-journal") that is not a
+// regular file is set aside the same way under its own name ("settings.db-shm.corrupt") and the
+// store opened as usual. A store that is locked (after a busy wait), read-only, in a read-only
+// folder, on a full disk or behind an I/O error is left as it is: its values are read into memory
+// where possible, as any reader sees them (the file with its write-ahead log, so also the last
+// write of a process that was killed), and changes last for the run. Each such event writes one
+// log line.
 #pragma once
-#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -31,9 +36,6 @@ public:
     static SettingsStore* getInstance();
     // Closes the store; the next getInstance() reopens it, e.g. after the writable path changed.
     static void destroyInstance();
-    // Runs `listener` after every write the store took (a page then copies the store's files into
-    // the browser's storage); an empty function stops it.
-    static void setWriteListener(std::function<void()> listener);
 
     // The bool stored under `key`, or `defaultValue` when there is none.
     bool getBoolForKey(const char* key, bool defaultValue);
@@ -62,13 +64,19 @@ private:
         std::string text;
     };
 
+    // The store at `path`; links in the folder's own path are resolved, a link in the store's place is not.
     explicit SettingsStore(const std::string& path);
     // The last error on `db`, as damage (corrupt, not a database) or as an unusable file.
     static Problem failureOf(sqlite3* db);
-    // Damage when PRAGMA quick_check does not answer "ok".
+    // Damage when PRAGMA integrity_check does not answer "ok".
     static Problem integrityProblem(sqlite3* db);
-    // Damage when the schema holds anything but the store's own table, or the table has other columns.
+    // Damage when the schema holds anything but the store's own table, defined as the store defines it.
     static Problem layoutProblem(sqlite3* db);
+    // The name of damaged copy `index` (0 the newest) of `file`.
+    static std::string damagedCopyName(const std::string& file, int index);
+    // Moves `file` to its newest damaged copy's name, each older copy (with its write-ahead log) one
+    // name on and the oldest dropped; "" or why `file` cannot be moved.
+    static std::string moveToDamagedCopy(const std::string& file);
 
     // Opens the file at path_ for reading and writing and checks it.
     Problem openExisting();
@@ -81,10 +89,10 @@ private:
     // Creates the table when needed and prepares the statements kept open.
     Problem prepareDatabase();
     void close();
-    // The name of the damaged copy `index` (0 the newest).
-    std::string damagedCopyName(int index) const;
-    // Moves the damaged file (and its write-ahead log) to the newest damaged copy's name, keeping the
-    // older copies; "" or why it cannot be moved, in which case it stays where it is.
+    // Sets aside each companion file that is not a regular file, with one log line each.
+    void setAsideOddCompanions();
+    // Moves the damaged store (and its write-ahead log) to its newest damaged copy's name; "" or why
+    // it cannot be moved, in which case it stays where it is.
     std::string setAside();
     // Steps the read statement for `key` and `type`; true when a row is ready to be read.
     bool findValue(const char* key, ValueType type);

@@ -15,6 +15,8 @@ public:
     std::string getImageHome() const;
     // The file name of the feature-kind image: the base name of exitImageUrl.
     std::string getImageFeature() const;
+    // True when both records have the same id and texts.
+    bool operator==(const GameAds& other) const = default;
 
     const int32_t id;
     const std::string iconMarketUrl;

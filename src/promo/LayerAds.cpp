@@ -55,6 +55,9 @@ bool LayerAds::initWith(int kind, GameAds* record) {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
+    // One press at a time, as on the menus: while a finger holds a button, a tap on the banner
+    // does nothing, and while one holds the banner, no button takes another finger.
+    listener->setSinglePress(true);
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
@@ -69,7 +72,7 @@ void LayerAds::changeAds(GameAds* record) {
 
 void LayerAds::onAppear(float dt) {
     deltaTime -= dt;
-    retryWait = std::max(0.0f, retryWait - dt);
+    clock += dt;
     if (isReady && deltaTime > 0) return;
     if (isReady) {
         deltaTime = kRotationSeconds;
@@ -87,8 +90,8 @@ void LayerAds::onAppear(float dt) {
 void LayerAds::onImageDownloaded(engine::network::HttpClient*, engine::network::HttpResponse* response) {
     const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
     if (path == downloading) downloading.clear();
-    if (ImageFileWriter::storeDownload(response)) retryDelay = kFirstRetrySeconds;
-    else putOffRetry();
+    if (ImageFileWriter::storeDownload(response)) retries.erase(path);
+    else putOffRetry(path);
 }
 
 bool LayerAds::onTouchBegan(engine::Touch* touch, engine::Event*) { return isReady && isOnBanner(touch); }
@@ -107,10 +110,9 @@ void LayerAds::takeImageOf(GameAds* record) {
 }
 
 void LayerAds::showOrFetch() {
-    if (retryWait > 0) return;
     // A name the server sent that cannot be a local file is an image that cannot be fetched.
     const std::optional<std::string> fullPath = ImageFileName::localPath(pathImage);
-    if (!fullPath) return;
+    if (!fullPath || isPutOff(*fullPath)) return;
     if (!engine::FileUtils::getInstance()->isFileExist(*fullPath)) {
         if (downloading != *fullPath) {
             downloading = *fullPath;
@@ -155,7 +157,7 @@ engine::Texture2D* LayerAds::pictureAt(const std::string& fullPath) {
         // Deleted, so that it is fetched again, after a delay, instead of read again every frame.
         engine::log("promotion image deleted, to be fetched again: " + pathImage + ": " + error);
         std::remove(fullPath.c_str());
-        putOffRetry();
+        putOffRetry(fullPath);
         return nullptr;
     }
     engine::Texture2D* texture = engine::Texture2D::createWithImage(std::move(*decoded));
@@ -163,9 +165,15 @@ engine::Texture2D* LayerAds::pictureAt(const std::string& fullPath) {
     return texture;
 }
 
-void LayerAds::putOffRetry() {
-    retryWait = retryDelay;
-    retryDelay = std::min(retryDelay * 2, kLongestRetrySeconds);
+void LayerAds::putOffRetry(const std::string& fullPath) {
+    Retry& retry = retries[fullPath];
+    retry.notBefore = clock + retry.nextDelay;
+    retry.nextDelay = std::min(retry.nextDelay * 2, kLongestRetrySeconds);
+}
+
+bool LayerAds::isPutOff(const std::string& fullPath) const {
+    const auto found = retries.find(fullPath);
+    return found != retries.end() && clock < found->second.notBefore;
 }
 
 bool LayerAds::isOnBanner(const engine::Touch* touch) const {

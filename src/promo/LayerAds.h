@@ -28,8 +28,9 @@ class LayerAds : public engine::Layer {
 public:
     // The seconds between two rotations.
     static constexpr float kRotationSeconds = 10;
-    // After a failed download or a stored file that is no picture, the image is asked for again
-    // after this many seconds, twice as long after each further failure, up to kLongestRetrySeconds.
+    // After a failed download or a stored file that is no picture, that image is asked for again
+    // after this many seconds, twice as long after each further failure, up to kLongestRetrySeconds;
+    // the other records' images are shown and fetched on their turns meanwhile.
     static constexpr float kFirstRetrySeconds = 1;
     static constexpr float kLongestRetrySeconds = 60;
 
@@ -72,8 +73,10 @@ private:
     // The picture stored at `fullPath` shrunk to the banner's box, decoded once; nullptr (the file
     // deleted, a retry put off) when it is no picture.
     engine::Texture2D* pictureAt(const std::string& fullPath);
-    // Puts off the next fetch by the retry delay and doubles the delay.
-    void putOffRetry();
+    // Puts off the next fetch of the image at `fullPath` by its retry delay and doubles the delay.
+    void putOffRetry(const std::string& fullPath);
+    // True while the image at `fullPath` waits out its retry delay.
+    bool isPutOff(const std::string& fullPath) const;
     // True when a touch at `touch` lies on the banner's area.
     bool isOnBanner(const engine::Touch* touch) const;
     // The URLs of the impression and click pings of `record` for this kind.
@@ -90,9 +93,16 @@ private:
     // The local path of the image download in flight, empty when none: one request at a time
     // for a file, instead of one a frame while the first image is awaited.
     std::string downloading;
-    // Seconds until the image may be asked for again, and the wait after the next failure.
-    float retryWait = 0;
-    float retryDelay = kFirstRetrySeconds;
+    // When an image may be asked for again, on the banner's own clock, and the wait after its
+    // next failure.
+    struct Retry {
+        float notBefore = 0;
+        float nextDelay = kFirstRetrySeconds;
+    };
+    // Seconds the banner has run.
+    float clock = 0;
+    // The images that failed, by local path; an image stored at last leaves.
+    std::map<std::string, Retry> retries;
     // The pictures shown so far, by path, shrunk to the box: a rotation back to one costs no decoding.
     std::map<std::string, engine::RefPtr<engine::Texture2D>> pictures;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -41,12 +42,49 @@ constexpr float kSignDegreesPerTurn = 30;
 constexpr float kSignSecondsPerTurn = 0.2f;
 const char* const kAfterFirstFrame = "after first frame";
 
+// The list-wide members of a promotion list.
+struct ListSettings {
+    bool isGooglePlus;
+    int interstitialTime;
+    int refreshTime;
+};
+
+// The list text read within bounds: a list of a million records costs what one of kMaxRecords
+// does. Nothing when it is no JSON.
+std::optional<engine::BoundedJson> parseList(const std::string& text) {
+    return engine::parseJsonWithin(text, {kMaxListDepth, LoadingScene::kMaxRecords});
+}
+
+// Throws on a member of the wrong type, as readRecord does.
+ListSettings readSettings(const nlohmann::json& list) {
+    return {engine::readInt(list, "googlePlus", 1) > 0, engine::readInt(list, "interstitialTime", 120),
+            engine::readInt(list, "refreshTime", 120)};
+}
+
+std::unique_ptr<GameAds> readRecord(const nlohmann::json& element) {
+    return std::make_unique<GameAds>(
+        engine::readInt(element, "id", 0), engine::readString(element, "iconMarketUrl"),
+        engine::readString(element, "iconImageUrl"), engine::readString(element, "iconImpressionUrl"),
+        engine::readString(element, "iconClickUrl"), engine::readString(element, "exitImageUrl"),
+        engine::readString(element, "exitImpressionUrl"), engine::readString(element, "exitClickUrl"));
+}
+
+// True when `list` reads whole: no member of the wrong type.
+bool readsWhole(const nlohmann::json& list) {
+    try {
+        readSettings(list);
+        if (const nlohmann::json* ads = engine::readArray(list, "ads"))
+            for (const nlohmann::json& element : *ads) readRecord(element);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 engine::Scene* LoadingScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LoadingScene* layer = LoadingScene::create()) scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(LoadingScene::create());
 }
 
 LoadingScene* LoadingScene::create() { return engine::createAutoreleased<LoadingScene>(); }
@@ -123,19 +161,20 @@ void LoadingScene::getRequestNewGame(const std::string& url, const std::string& 
 }
 
 void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
-    // A list later than the budget is dropped: the home screen has already been set up.
-    if (leaving) return;
-    if (!response || !response->isSucceed()) {
-        processDownloadFail();
-        return;
-    }
+    const bool late = leaving;
+    listAnswered = true;
     std::string text;
-    try {
-        const std::vector<char>& body = *response->getResponseData();
-        // The text ends at the first zero byte, if any.
-        text.assign(body.begin(), std::find(body.begin(), body.end(), '\0'));
-    } catch (const std::exception&) {
-        processDownloadFail();
+    if (response && response->isSucceed()) {
+        try {
+            const std::vector<char>& body = *response->getResponseData();
+            // The text ends at the first zero byte, if any.
+            text.assign(body.begin(), std::find(body.begin(), body.end(), '\0'));
+        } catch (const std::exception&) {
+            text.clear();
+        }
+    }
+    if (late) {
+        storeLateList(text);
         return;
     }
     if (text.empty()) processDownloadFail();
@@ -199,6 +238,9 @@ void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
 
 void LoadingScene::start(float) {
     if (leaving) return;
+    // The list has neither come nor failed yet (the budget ran out, or the request could not be
+    // sent): home shows the stored list meanwhile, with the pictures stored for it.
+    if (!listAnswered && !storedListTried) readStoredList();
     leaving = true;
     // The budget may run out before the atlases were due to load; home needs them.
     loadAtlases();
@@ -206,33 +248,53 @@ void LoadingScene::start(float) {
 }
 
 bool LoadingScene::readListGame(const std::string& text) {
-    // Read within bounds: a list of a million records costs what one of kMaxRecords does.
-    const std::optional<engine::BoundedJson> read = engine::parseJsonWithin(text, {kMaxListDepth, kMaxRecords});
+    const std::optional<engine::BoundedJson> read = parseList(text);
     if (!read) return false;
     const nlohmann::json& list = read->value;
     if (read->trimmed) engine::log("promotion list cut to its first " + std::to_string(kMaxRecords) + " records");
     // A cut list is stored as it was read, never as it came.
     listToStore = read->trimmed ? list.dump() : text;
     Context* context = Context::getInstance();
-    context->isGooglePlus = engine::readInt(list, "googlePlus", 1) > 0;
-    context->interstitialTime = engine::readInt(list, "interstitialTime", 120);
-    context->refreshTime = engine::readInt(list, "refreshTime", 120);
+    const ListSettings settings = readSettings(list);
+    context->isGooglePlus = settings.isGooglePlus;
+    context->interstitialTime = settings.interstitialTime;
+    context->refreshTime = settings.refreshTime;
     // An answer without "ads" is read as one with no records.
     const nlohmann::json* ads = engine::readArray(list, "ads");
     context->numberAds = ads ? static_cast<int>(ads->size()) : 0;
     if (!ads) return true;
+    // The records of a server's list broken part-way stay before the stored list's; together
+    // they are kMaxRecords at most, and a stored record that the server sent too is not doubled.
+    const size_t heldBefore = context->listAds.size();
     for (const nlohmann::json& element : *ads) {
-        auto record = std::make_unique<GameAds>(
-            engine::readInt(element, "id", 0), engine::readString(element, "iconMarketUrl"),
-            engine::readString(element, "iconImageUrl"), engine::readString(element, "iconImpressionUrl"),
-            engine::readString(element, "iconClickUrl"), engine::readString(element, "exitImageUrl"),
-            engine::readString(element, "exitImpressionUrl"), engine::readString(element, "exitClickUrl"));
+        if (context->listAds.size() >= kMaxRecords) break;
+        std::unique_ptr<GameAds> record = readRecord(element);
+        const auto held = context->listAds.begin();
+        if (std::any_of(held, held + heldBefore, [&](const auto& other) { return *other == *record; })) continue;
         // Feature-kind image first, then the home-kind one.
         listDownload.push_back(record->exitImageUrl);
         listDownload.push_back(record->iconImageUrl);
         context->listAds.push_back(std::move(record));
     }
     return true;
+}
+
+void LoadingScene::readStoredList() {
+    storedListTried = true;
+    const std::string stored = StageManager::getListGame();
+    if (stored.empty()) return;
+    try {
+        readListGame(stored);
+    } catch (const std::exception&) {
+        engine::log("error at process json");
+    }
+}
+
+void LoadingScene::storeLateList(const std::string& text) {
+    const std::optional<engine::BoundedJson> read = parseList(text);
+    if (!read || !readsWhole(read->value)) return;
+    const std::string toStore = read->trimmed ? read->value.dump() : text;
+    if (StageManager::getListGame() != toStore) StageManager::setListGame(toStore);
 }
 
 void LoadingScene::requestImage(const std::string& url) {

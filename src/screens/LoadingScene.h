@@ -29,7 +29,7 @@ public:
     // Image downloads in flight at once.
     static constexpr int kParallelDownloads = 4;
 
-    // A new scene holding a new loading screen.
+    // A new scene holding a new loading screen, or nullptr when its set-up fails.
     static engine::Scene* scene();
     // The loading screen alone, set up and autoreleased; nullptr when set-up fails.
     static LoadingScene* create();
@@ -45,7 +45,8 @@ public:
 
     // Posts the promotion-list request; a request that cannot be sent goes home after 3 s.
     void getRequestNewGame(const std::string& url, const std::string& body);
-    // The list request's callback: the answer's text is processed, a failure falls back.
+    // The list request's callback: the answer's text is processed, a failure falls back. A list
+    // that comes once home is shown is only stored, for the next start.
     void onNewGameRequested(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // Turns a list text into records of the context and starts the downloads. A server's list
     // that parses is stored for offline starts (cut to kMaxRecords), also when it has no record;
@@ -60,14 +61,20 @@ public:
     void downloadImages();
     // An image download's callback: stores the image if it is a picture, then goes on.
     void onImageDownloaded(engine::network::HttpClient* client, engine::network::HttpResponse* response);
-    // Goes to the home screen (once; later calls do nothing).
+    // Goes to the home screen (once; later calls do nothing). While the list has neither come
+    // nor failed, the stored list is read into the context first, so that home shows it.
     void start(float dt);
 
 private:
     void loadAfterFirstFrame();
     // Reads the list text into the context (settings, records) and the download list; false when
-    // it is no JSON object. Throws on a member of the wrong type.
+    // it is no JSON. Records already held (from a server's list broken part-way) stay first and are
+    // not added twice; kMaxRecords in all. Throws on a member of the wrong type.
     bool readListGame(const std::string& text);
+    // Reads the stored list into the context, without downloads (once per loading screen).
+    void readStoredList();
+    // Stores a list that came after the home screen was shown, if it reads whole.
+    void storeLateList(const std::string& text);
     // Fetches the image of `url` unless it is stored, already on its way or its name is refused.
     void requestImage(const std::string& url);
 
@@ -77,6 +84,8 @@ private:
     std::set<std::string> downloading;
     // The stored list is processed at most once per loading screen.
     bool storedListTried = false;
+    // Set once the list request has been answered or has failed.
+    bool listAnswered = false;
     // The list text to store once it has been read: the server's, or its records cut to kMaxRecords.
     std::string listToStore;
     // Set once the home screen has been asked for.

@@ -347,4 +347,30 @@ TEST_F(LayerAdsTest, TwoBannersRunTheSharedCountdownDownTwiceAsFast) {
     EXPECT_EQ(Context::getInstance()->currentAds, 2);
 }
 
+// Record 1's picture is missing and the server answers 404 each time: records 0 and 2, whose
+// pictures are stored, are still shown and counted on every one of their turns.
+TEST_F(LayerAdsTest, APictureThatKeepsFailingHoldsUpNoOtherRecordsTurn) {
+    PromoServerProcess server(servingImagesOf(serverImages()));
+    fillContext(server.baseUrl(), 3);
+    storeImage("icon0.png");
+    storeImage("icon2.png");
+    showBanner(0);
+    const std::string missing = dataDir() + "/icon1.png";
+    for (int second = 0; second < 605; ++second) {
+        driver().advanceSeconds(1);
+        // Each 404 is back within the simulated second, as on a quick network.
+        ASSERT_TRUE(runUntil([&] { return driver().log().count("No Response") == static_cast<int>(urlsWithTag(missing).size()); }));
+    }
+    const std::vector<std::string> impressions = urlsWithTag("inpress");
+    const auto shown = [&](int record) {
+        return std::count(impressions.begin(), impressions.end(), server.url("/ping/icon-impression/" + std::to_string(record)));
+    };
+    // Turns every 10 s: record 0 at 0, 30, ..., 600 s; record 2 at 20, 50, ..., 590 s.
+    EXPECT_EQ(shown(0), 21);
+    EXPECT_EQ(shown(1), 0);
+    EXPECT_EQ(shown(2), 20);
+    EXPECT_FALSE(urlsWithTag(missing).empty());
+    EXPECT_FALSE(isStored("icon1.png"));
+}
+
 }  // namespace

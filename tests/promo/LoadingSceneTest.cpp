@@ -1,5 +1,6 @@
 // The loading screen against promo-server on loopback: the list request, the records it builds,
-// the image downloads, every way the fetch can fail, and hostile image names.
+// the image downloads, every way the fetch can fail (also after the loading budget), and hostile
+// image names.
 #include "screens/LoadingScene.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DroppingPort.h"
 #include "HostileServer.h"
 #include "PromoFixture.h"
 #include "PromoRecords.h"
@@ -423,6 +425,161 @@ TEST_F(LoadingSceneTest, LeavingTheLoadingScreenDropsTheSharedAtlas) {
     driver().advanceFrames(1);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("bg_quit.png"), nullptr);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
+}
+
+// Records whose pictures are stored, so that no download is needed: only their source differs.
+const std::string kNowhere = "http://127.0.0.1:1";
+
+std::string listOfRecords(const std::vector<int>& ids) {
+    nlohmann::json ads = nlohmann::json::array();
+    for (int id : ids) ads.push_back(promoRecord(kNowhere, "/images", id));
+    return nlohmann::json{{"ads", ads}}.dump();
+}
+
+class StoredListTest : public LoadingSceneTest {
+protected:
+    // Stores the pictures of records `ids`.
+    void storePicturesOf(const std::vector<int>& ids) {
+        for (int id : ids) {
+            storeImage("icon" + std::to_string(id) + ".png");
+            storeImage("exit" + std::to_string(id) + ".png");
+        }
+    }
+    // As an earlier start left it: the list of records 5 and 6, and their pictures.
+    void storeEarlierList() {
+        storePicturesOf({5, 6});
+        StageManager::setListGame(listOfRecords({5, 6}));
+    }
+    // True when the home screen's banner shows a stored picture on its first frame.
+    bool homeBannerShowsAtOnce() {
+        driver().advanceFrames(1);
+        MainScene* home = runningScreen<MainScene>();
+        auto* banner = home ? dynamic_cast<LayerAds*>(home->getChildren().back()) : nullptr;
+        return banner && banner->getIsReady();
+    }
+};
+
+// Whichever ends first, the loading budget or the request's own time-out, home shows the stored list.
+TEST_F(StoredListTest, WithNoListFromTheServerHomeShowsTheStoredOneWhicheverEndsFirst) {
+    enum class Server { Silent, Refusing, Dropping };
+    const struct {
+        const char* name;
+        Server server;
+        float budget;
+    } cases[] = {
+        {"accepts, never answers: the budget first", Server::Silent, 0.3f},
+        {"accepts, never answers: the read time-out first", Server::Silent, 3},
+        {"refused", Server::Refusing, 3},
+        {"connect dropped: the budget first", Server::Dropping, 0.3f},
+        {"connect dropped: the connect time-out first", Server::Dropping, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeEarlierList();
+        std::optional<HostileServer> silent;
+        std::optional<RefusingPort> refusing;
+        std::optional<DroppingPort> dropping;
+        std::string base;
+        switch (c.server) {
+            case Server::Silent:
+                silent.emplace();
+                silent->answer(LoadingScene::kListPath, HostileServer::neverAnswer());
+                base = silent->baseUrl();
+                break;
+            case Server::Refusing:
+                base = refusing.emplace().baseUrl();
+                break;
+            case Server::Dropping:
+                base = dropping.emplace().baseUrl();
+                break;
+        }
+        PromoConfig::setLoadingBudget(c.budget);
+        startLoading(base);
+        ASSERT_TRUE(reachHome());
+        EXPECT_EQ(recordIds(), (std::vector<int>{5, 6}));
+        EXPECT_TRUE(homeBannerShowsAtOnce());
+        EXPECT_EQ(StageManager::getListGame(), listOfRecords({5, 6}));
+    }
+}
+
+// The server's list answered before the budget ends is shown; one answered after it is kept for
+// the next start, while home goes on with the stored list.
+TEST_F(StoredListTest, AListBeforeTheBudgetIsShownAndOneAfterItServesTheNextStart) {
+    const std::string served = listOfRecords({0, 1});
+    const struct {
+        const char* name;
+        bool answersBeforeTheBudget;
+        float budget;
+        std::vector<int> onHome;
+    } cases[] = {
+        {"answer before the budget", true, 5, {0, 1}},
+        {"answer after the budget", false, 0.3f, {5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeEarlierList();
+        storePicturesOf({0, 1});
+        HostileServer server;
+        server.answer(LoadingScene::kListPath, HostileServer::held(served));
+        PromoConfig::setLoadingBudget(c.budget);
+        startLoading(server.baseUrl());
+        ASSERT_TRUE(runUntil([&] { return !server.requestedPaths().empty(); }));
+        if (c.answersBeforeTheBudget) server.release();
+        ASSERT_TRUE(reachHome());
+        EXPECT_EQ(recordIds(), c.onHome);
+        EXPECT_TRUE(homeBannerShowsAtOnce());
+
+        server.release();
+        ASSERT_TRUE(runUntil([&] { return StageManager::getListGame() == served; }));
+        // Home keeps what it shows.
+        driver().advanceFrames(1);
+        EXPECT_EQ(recordIds(), c.onHome);
+
+        RefusingPort offline;
+        startLoading(offline.baseUrl());
+        ASSERT_TRUE(reachHome());
+        EXPECT_EQ(recordIds(), (std::vector<int>{0, 1}));
+    }
+}
+
+TEST_F(StoredListTest, AnUnusableListAfterTheBudgetLeavesTheStoredOne) {
+    HostileServer server;
+    server.answer(LoadingScene::kListPath, HostileServer::held(R"({"ads": [{"id": "seven"}]})"));
+    storeEarlierList();
+    PromoConfig::setLoadingBudget(0.3f);
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+    const uint64_t before = responsesPosted();
+    server.release();
+    // The frame after the answer was handed over has run its callback.
+    ASSERT_TRUE(runUntil([&] { return responsesPosted() > before; }));
+    driver().advanceFrames(1);
+    EXPECT_EQ(StageManager::getListGame(), listOfRecords({5, 6}));
+}
+
+// A server's list broken part-way keeps its records, and the stored list adds its own up to the
+// cap, without those the server sent too.
+TEST_F(StoredListTest, ABrokenListAndTheStoredOneMakeAtMostTheCapWithNoRecordTwice) {
+    std::vector<int> servedIds, storedIds, expected;
+    for (int id = 100; id < 120; ++id) servedIds.push_back(id);
+    for (int id = 100; id < 105; ++id) storedIds.push_back(id);
+    for (int id = 200; id < 227; ++id) storedIds.push_back(id);
+    expected = servedIds;
+    for (int id = 200; id < 212; ++id) expected.push_back(id);
+    ASSERT_EQ(storedIds.size(), LoadingScene::kMaxRecords);
+    ASSERT_EQ(expected.size(), LoadingScene::kMaxRecords);
+    storePicturesOf(servedIds);
+    storePicturesOf(storedIds);
+    StageManager::setListGame(listOfRecords(storedIds));
+    nlohmann::json broken = nlohmann::json::parse(listOfRecords(servedIds));
+    broken["ads"].push_back({{"id", "seven"}});
+    HostileServer server;
+    server.answer(LoadingScene::kListPath, HostileServer::whole(broken.dump()));
+    driver().log().clear();
+    startLoading(server.baseUrl());
+    ASSERT_TRUE(reachHome());
+    EXPECT_EQ(recordIds(), expected);
+    EXPECT_EQ(driver().log().count("error at process json"), 1);
 }
 
 }  // namespace

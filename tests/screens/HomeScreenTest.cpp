@@ -53,11 +53,13 @@ protected:
     static engine::MenuItem* item(engine::Node* screen, int index) {
         return static_cast<engine::MenuItem*>(menuOf(screen)->getChildren().at(index));
     }
-    // Taps the middle of `node` on screen.
-    void tapNode(engine::Node* node) {
+    // The middle of `node` on screen.
+    static engine::Vec2 middleOf(engine::Node* node) {
         const engine::Size& size = node->getContentSize();
-        driver().tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     }
+    // Taps the middle of `node` on screen.
+    void tapNode(engine::Node* node) { driver().tap(middleOf(node)); }
     int clicks() { return driver().audio().countPlays("click.mp3"); }
     // The game's calls into the host, by method name, oldest first.
     std::vector<std::string> hostMethods() const {
@@ -464,6 +466,55 @@ TEST_F(HomeScreenTest, WithThePopupOpenBothBannersShareOneCountdown) {
     EXPECT_EQ(Context::getInstance()->currentAds, 2);
     driver().advanceSeconds(0.4);
     EXPECT_EQ(Context::getInstance()->currentAds, 0);
+}
+
+// A second finger while one holds a button or a banner, on home and in the quit popup: only the
+// first press acts, as on every other button.
+TEST_F(HomeScreenTest, ASecondFingersTapDoesNothingWhileOneHoldsAButtonOrABanner) {
+    const struct {
+        const char* name;
+        bool inPopup;
+        // Else the first finger holds a button: PLAY on home, cancel in the popup.
+        bool holdsTheBanner;
+    } cases[] = {
+        {"home: PLAY held, banner tapped", false, false},
+        {"home: banner held, PLAY tapped", false, true},
+        {"popup: cancel held, banner tapped", true, false},
+        {"popup: banner held, cancel tapped", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Context::getInstance()->initContext();
+        MainScene* home = showHome(2);
+        engine::Node* screen = home;
+        if (c.inPopup) {
+            driver().pressBack();
+            screen = QuitScene::instance;
+            ASSERT_NE(screen, nullptr);
+        }
+        driver().advanceFrames(1);
+        LayerAds* banner = bannerOf(screen);
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(banner->getIsReady());
+        engine::Node* button = c.inPopup ? menuOf(screen)->getChildren()[0] : item(home, kPlay);
+        const engine::Vec2 held = middleOf(c.holdsTheBanner ? banner : button);
+        const engine::Vec2 tapped = middleOf(c.holdsTheBanner ? button : static_cast<engine::Node*>(banner));
+        const size_t opened = hostCalls("getOtherApp").size();
+
+        driver().touchDown(held, 0);
+        driver().touchDown(tapped, 1);
+        driver().touchUp(tapped, 1);
+        driver().touchUp(held, 0);
+        EXPECT_EQ(hostCalls("getOtherApp").size(), opened + (c.holdsTheBanner ? 1 : 0));
+        EXPECT_EQ(sentWithTag("click").size(), c.holdsTheBanner ? 1u : 0u);
+        const bool buttonActed = !c.holdsTheBanner;
+        if (c.inPopup) {
+            EXPECT_EQ(QuitScene::instance == nullptr, buttonActed);
+        } else {
+            EXPECT_EQ(runningScreen<LevelMenuLayer>() != nullptr, buttonActed);
+        }
+        clearSent();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const readline = require('node:readline');
 const zlib = require('node:zlib');
+const crc32 = require('crc-32');
 const { chromium } = require('playwright-core');
 
 const repo = path.resolve(__dirname, '..', '..');
@@ -201,7 +202,7 @@ function solidPng(width, height, [r, g, b]) {
     const length = Buffer.alloc(4);
     length.writeUInt32BE(body.length);
     const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(zlib.crc32(Buffer.concat([Buffer.from(type, 'latin1'), body])));
+    crc.writeUInt32BE(crc32.buf(Buffer.concat([Buffer.from(type, 'latin1'), body])) >>> 0);
     return Buffer.concat([length, Buffer.from(type, 'latin1'), body, crc]);
   };
   const header = Buffer.alloc(13);

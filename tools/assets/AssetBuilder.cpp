@@ -43,10 +43,13 @@ Icon speakerIcon(bool on) {
 AssetBuilder::AssetBuilder(BuildOptions options) : options_(std::move(options)) {}
 
 void AssetBuilder::build() {
+    // The given files are read before anything is written: a bad one leaves no output behind.
+    TextPainter font(options_.fontFile.string());
+    if (!std::filesystem::is_regular_file(options_.fontLicence) || !std::ifstream(options_.fontLicence))
+        throw std::runtime_error("cannot read the font licence " + options_.fontLicence.string());
     std::filesystem::create_directories(options_.outputDir);
     if (!options_.previewDir.empty()) std::filesystem::create_directories(options_.previewDir);
     copyFont();
-    TextPainter font((options_.outputDir / kFontName).string());
     writeImages(font);
     writeAtlas("vessimo", mainAtlasFrames(font));
     writeAtlas("drennic_common_p", commonAtlasFrames(font));

@@ -23,9 +23,12 @@ public:
         Solver solver;
         const SolveResult result = solver.solve(level->board, level->moves);
         // The game judges a level only once its budget is spent, so a shorter solution wins only
-        // if the spare moves can be spent too (for instance on idle moves).
+        // if the spare moves can be spent too (for instance on idle moves). A board that is clear
+        // at rest before any move (empty, or clearing itself) is solved in 0 moves.
         bool solvable = false;
-        if (result.minMoves) solvable = *result.minMoves == level->moves || solver.winsInExactly(level->board, level->moves);
+        if (result.minMoves)
+            solvable = *result.minMoves == 0 || *result.minMoves == level->moves ||
+                       solver.winsInExactly(level->board, level->moves);
         const std::string minMoves = result.minMoves ? std::to_string(*result.minMoves) : "null";
         std::printf("{\"solvable\": %s, \"min_moves\": %s, \"solution\": \"%s\"}\n", solvable ? "true" : "false", minMoves.c_str(),
                     movesToText(result.solution).c_str());

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <memory>
 
+#include <sys/socket.h>
+
 namespace {
 
 constexpr const char* kListPath = "/Ads2/index.php";
@@ -46,6 +48,12 @@ PromoServer::PromoServer(const ServerOptions& options, std::string listText)
     server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     // One request a connection: an idle kept-alive connection would hold up stop() for seconds.
     server_.set_keep_alive_max_count(1);
+    // httplib's default also sets SO_REUSEPORT, with which a second server binds a port that one
+    // already serves; SO_REUSEADDR alone still lets a restart take a port left in TIME_WAIT.
+    server_.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // The game in a browser page reads the answers too: its requests (a POST without headers,
     // GETs) need no preflight, only leave to read the response from any page's origin.
     server_.set_default_headers({{"Access-Control-Allow-Origin", "*"}});

@@ -1,9 +1,11 @@
 // promo-server: serves a promotion list, its images and pings on 127.0.0.1, and records
 // every request; see --help.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -64,13 +66,15 @@ int main(int argc, char** argv) {
     std::atomic<bool> finished = false;
     std::thread stopper = stopOnSignal(server, finished);
     const int port = server.bind();
+    const int bindError = errno;
     const bool served = port > 0 && (std::cout << port << std::endl, server.run());
     finished = true;
     // The server must outlive the stopping thread: wake it if no signal came, and wait for it.
     kill(getpid(), SIGTERM);
     stopper.join();
     if (port < 0) {
-        std::cerr << "promo-server: cannot listen on 127.0.0.1:" << options.port << "\n";
+        std::cerr << "promo-server: cannot listen on 127.0.0.1:" << options.port << ": "
+                  << (bindError == EADDRINUSE ? "the port is in use" : std::strerror(bindError)) << "\n";
         return 1;
     }
     return served ? 0 : 1;

@@ -22,6 +22,7 @@ struct HostileServer::State {
     mutable std::mutex mutex;
     std::condition_variable stopped;
     bool stopping = false;
+    bool released = false;
     std::map<std::string, Answer> answers;
     std::vector<std::string> paths;
 
@@ -82,6 +83,13 @@ struct HostileServer::State {
             case Way::Redirect:
                 response.set_redirect(answer.location, 302);
                 break;
+            case Way::Held: {
+                std::unique_lock<std::mutex> lock(mutex);
+                stopped.wait(lock, [this] { return stopping || released; });
+                response.status = stopping ? 500 : answer.status;
+                if (!stopping) response.set_content(answer.body, "application/json");
+                break;
+            }
         }
     }
 
@@ -117,6 +125,14 @@ HostileServer::~HostileServer() {
 void HostileServer::answer(const std::string& path, Answer answer) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->answers[path] = std::move(answer);
+}
+
+void HostileServer::release() {
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->released = true;
+    }
+    state_->stopped.notify_all();
 }
 
 std::string HostileServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(state_->port); }

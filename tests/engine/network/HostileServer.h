@@ -1,5 +1,6 @@
 // An HTTP server on 127.0.0.1 inside the test process that answers each path the way a broken or
-// hostile server would: never, a byte at a time, with a huge body, a redirect or any bytes at all.
+// hostile server would: never, a byte at a time, with a huge body, a redirect or any bytes at all,
+// or only once the test lets it.
 // Everything it does ends when it is destroyed, within a fraction of a second.
 #pragma once
 #include <memory>
@@ -15,6 +16,7 @@ public:
         Padded,        // `body` padded with spaces to `size` bytes, the length announced
         PaddedChunked, // the same sent chunked, no length announced
         Redirect,      // status 302 to `location`
+        Held,          // `status` and `body` once release() is called
     };
     struct Answer {
         Way way = Way::Whole;
@@ -37,6 +39,8 @@ public:
     }
     // A redirect to `location`.
     static Answer redirect(std::string location) { return {Way::Redirect, 302, {}, 0, 0, std::move(location)}; }
+    // `body` with status 200, held back until release().
+    static Answer held(std::string body) { return {Way::Held, 200, std::move(body), 0, 0, {}}; }
 
     // Starts listening on a free port of 127.0.0.1.
     HostileServer();
@@ -47,6 +51,8 @@ public:
 
     // Answers GET and POST requests for `path` with `answer` from now on; other paths get a 404.
     void answer(const std::string& path, Answer answer);
+    // Lets the held answers go, those waiting and those to come.
+    void release();
     // "http://127.0.0.1:PORT".
     std::string baseUrl() const;
     // The paths requested so far, oldest first.

@@ -1,12 +1,15 @@
 // Whole-file reads and writes, for cases that damage a store file or compare it byte for byte.
 #pragma once
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-// Every byte of the file at `path`; none when it cannot be read.
+// Every byte of the file at `path`; none when it cannot be read or is no file (a folder, a FIFO).
 inline std::vector<char> readFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

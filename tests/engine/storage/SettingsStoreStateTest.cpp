@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@ namespace {
 constexpr int kStoredLevel = 57;
 constexpr int kLevelWritten = 58;
 constexpr int kDefaultLevel = 1;
+// What the store's file itself holds when a writer was killed after storing kStoredLevel.
+constexpr int kLevelBeforeTheKill = 10;
 
 // A connection of another program; closes when the case is over.
 using Holder = std::shared_ptr<sqlite3>;
@@ -50,10 +53,38 @@ Holder alter(const std::string& path, const char* sql) {
 // Leaves the store as it is; the case's fault, if any, does the harm.
 Holder leftAsItIs(const std::string&) { return nullptr; }
 
+// Puts a FIFO where SQLite keeps the companion `suffix`.
+Holder fifoAs(const std::string& path, const char* suffix) {
+    fs::remove(path + suffix);
+    EXPECT_EQ(::mkfifo((path + suffix).c_str(), 0600), 0);
+    return nullptr;
+}
+
+// Puts a folder, not empty, where SQLite keeps the companion `suffix`.
+Holder folderAs(const std::string& path, const char* suffix) {
+    fs::remove(path + suffix);
+    fs::create_directories(path + suffix + "/inner");
+    return nullptr;
+}
+
 // Replaces the store by a database of the given schema holding the level under the store's key.
 Holder replaceBy(const std::string& path, const char* schema) {
     fs::remove(path);
     return alter(path, schema);
+}
+
+// Another connection holds the only lock: its exclusive locking mode keeps even readers out.
+Holder lockedExclusively(const std::string& path) {
+    Holder other = connect(path);
+    EXPECT_TRUE(run(other.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;"));
+    return other;
+}
+
+// Another connection is in the middle of a write: reading works, writing does not.
+Holder lockedForWriting(const std::string& path) {
+    Holder other = connect(path);
+    EXPECT_TRUE(run(other.get(), "BEGIN IMMEDIATE;"));
+    return other;
 }
 
 // Another process holds the store in exclusive locking mode until the case is over, when it is killed.
@@ -79,9 +110,44 @@ Holder lockedByAnotherProcess(const std::string& path) {
     });
 }
 
+// How the last run left the healthy store.
+enum class Start {
+    Closed,  // closed cleanly: the file holds every value
+    Killed,  // killed after an acknowledged write: that value is only in the write-ahead log
+};
+
+// A writer process stores `level`, reports the write done and is killed before it can close the
+// store, as Android ends an app. The file keeps the older value; the log holds the new one.
+void storeThenGetKilled(int level) {
+    int acknowledged[2];
+    ASSERT_EQ(::pipe(acknowledged), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        SettingsStore::getInstance()->setIntegerForKey("level", level);
+        char done = 1;
+        if (::write(acknowledged[1], &done, 1) != 1) _exit(2);
+        ::pause();
+        _exit(0);
+    }
+    char done = 0;
+    EXPECT_EQ(::read(acknowledged[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(acknowledged[0]);
+    ::close(acknowledged[1]);
+}
+
+// The store's file and its write-ahead log, byte for byte.
+struct StoreBytes {
+    std::vector<char> file, log;
+    bool operator==(const StoreBytes& other) const { return file == other.file && log == other.log; }
+};
+
+StoreBytes bytesOf(const std::string& path) { return {readFile(path), readFile(path + "-wal")}; }
+
 enum class OnDisk {
     Written,   // the store took the run's write
-    Untouched, // the file is byte for byte what it was
+    Untouched, // the file and its log are byte for byte what they were
     SetAside,  // the file moved to "settings.db.corrupt" and a fresh store took its place
 };
 
@@ -95,6 +161,7 @@ struct StoreState {
     OnDisk onDisk;
     int levelNextRun;  // the level a later healthy run reads
     const char* logged;  // a text of the run's one log line; nullptr for a silent run
+    Start start = Start::Closed;
 };
 
 std::ostream& operator<<(std::ostream& out, const StoreState& state) { return out << state.name; }
@@ -103,23 +170,10 @@ const StoreState kStates[] = {
     {"Healthy", leftAsItIs, Fault::None, 57, 58, OnDisk::Written, 58, nullptr},
     // Another program holds the only lock (its exclusive locking mode keeps even readers out): the
     // store waits, then reads the file without a lock and keeps the run's changes in memory.
-    {"LockedExclusively",
-     [](const std::string& path) {
-         Holder other = connect(path);
-         EXPECT_TRUE(run(other.get(), "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM settings;"));
-         return other;
-     },
-     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    {"LockedExclusively", lockedExclusively, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
     // As reported from a phone: another process holds the healthy store at start-up.
     {"LockedByAnotherProcess", lockedByAnotherProcess, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
-    // Another program is in the middle of a write: reading works, writing does not.
-    {"LockedForWriting",
-     [](const std::string& path) {
-         Holder other = connect(path);
-         EXPECT_TRUE(run(other.get(), "BEGIN IMMEDIATE;"));
-         return other;
-     },
-     Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
+    {"LockedForWriting", lockedForWriting, Fault::None, 57, 58, OnDisk::Untouched, 57, "database is locked"},
     {"ReadOnlyFile", leftAsItIs, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
      "the file is read-only"},
     {"ReadOnlyFolder", leftAsItIs, Fault::ReadOnlyFolder, 57, 58, OnDisk::Untouched, 57,
@@ -166,7 +220,69 @@ const StoreState kStates[] = {
                           "CREATE TABLE settings(key TEXT NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
                           "INSERT INTO settings VALUES('level', 2, 57);");
      },
-     Fault::None, 1, 58, OnDisk::SetAside, 58, "another primary key"},
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "another definition"},
+    // The store's columns with another program's constraint: every write of two digits or more failed.
+    {"CheckConstraint",
+     [](const std::string& path) {
+         return replaceBy(path,
+                          "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                          " value NOT NULL CHECK(length(value) < 2)) WITHOUT ROWID;"
+                          "INSERT INTO settings VALUES('level', 2, 9);");
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "another definition"},
+    // Keys compared without case: "Level" would overwrite "level".
+    {"KeysWithoutCase",
+     [](const std::string& path) {
+         return replaceBy(path,
+                          "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE, type INTEGER NOT NULL,"
+                          " value NOT NULL) WITHOUT ROWID;"
+                          "INSERT INTO settings VALUES('level', 2, 57);");
+     },
+     Fault::None, 1, 58, OnDisk::SetAside, 58, "another definition"},
+    // The store's own definition in other spacing and letter case is the store's own.
+    {"OwnDefinitionWrittenOtherwise",
+     [](const std::string& path) {
+         return replaceBy(path,
+                          "create table  settings (\n  key text Primary Key not null,\n\ttype integer NOT NULL ,"
+                          " value not null\n) without rowid;"
+                          "INSERT INTO settings VALUES('level', 2, 57);");
+     },
+     Fault::None, 57, 58, OnDisk::Written, 58, nullptr},
+
+    // The same states after a writer was killed: what the run reads is the last acknowledged value,
+    // as a normal reader of the file and its log would see it, never the older one of the file.
+    {"LockedExclusivelyAfterAKill", lockedExclusively, Fault::None, 57, 58, OnDisk::Untouched, 57,
+     "database is locked", Start::Killed},
+    {"LockedByAnotherProcessAfterAKill", lockedByAnotherProcess, Fault::None, 57, 58, OnDisk::Untouched, 57,
+     "database is locked", Start::Killed},
+    {"LockedForWritingAfterAKill", lockedForWriting, Fault::None, 57, 58, OnDisk::Untouched, 57,
+     "database is locked", Start::Killed},
+    {"ReadOnlyFileAfterAKill", leftAsItIs, Fault::ReadOnlyFile, 57, 58, OnDisk::Untouched, 57,
+     "the file is read-only", Start::Killed},
+    // The kill left the log and its index behind, so nothing needs to be created: the store is written.
+    {"ReadOnlyFolderAfterAKill", leftAsItIs, Fault::ReadOnlyFolder, 57, 58, OnDisk::Written, 58, nullptr,
+     Start::Killed},
+    {"DiskFullAfterAKill", leftAsItIs, Fault::DiskFull, 57, 58, OnDisk::Untouched, 57, "No space left on device",
+     Start::Killed},
+    {"ReadErrorAfterAKill", leftAsItIs, Fault::ReadError, 1, 58, OnDisk::Untouched, 57, "Input/output error",
+     Start::Killed},
+
+    // A companion that is not a regular file made every open fail (or block, on a FIFO journal), so
+    // each run kept its changes in memory only; it is set aside and the store serves as usual.
+    {"FifoAsLogIndex", [](const std::string& path) { return fifoAs(path, "-shm"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-shm.corrupt"},
+    {"FifoAsLogIndexAfterAKill", [](const std::string& path) { return fifoAs(path, "-shm"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-shm.corrupt", Start::Killed},
+    {"FifoAsJournal", [](const std::string& path) { return fifoAs(path, "-journal"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-journal.corrupt"},
+    {"FolderAsLog", [](const std::string& path) { return folderAs(path, "-wal"); }, Fault::None, 57, 58,
+     OnDisk::Written, 58, "settings.db-wal.corrupt"},
+    {"FolderAsLogWithoutAStore",
+     [](const std::string& path) {
+         fs::remove(path);
+         return folderAs(path, "-wal");
+     },
+     Fault::None, 1, 58, OnDisk::Written, 58, "settings.db-wal.corrupt"},
 };
 
 }  // namespace
@@ -178,10 +294,17 @@ INSTANTIATE_TEST_SUITE_P(States, SettingsStoreStateTest, ::testing::ValuesIn(kSt
 
 TEST_P(SettingsStoreStateTest, TheGameReadsWhatIsStoredAndNothingStoredIsLost) {
     const StoreState& state = GetParam();
-    store()->setIntegerForKey("level", kStoredLevel);
-    reopen();
+    if (state.start == Start::Closed) {
+        store()->setIntegerForKey("level", kStoredLevel);
+        reopen();
+    } else {
+        store()->setIntegerForKey("level", kLevelBeforeTheKill);
+        reopen();
+        storeThenGetKilled(kStoredLevel);
+        ASSERT_GT(readFile(storePath() + "-wal").size(), 0u) << "the kill left no write-ahead log";
+    }
     Holder holder = state.prepare(storePath());
-    const std::vector<char> before = readFile(storePath());
+    const StoreBytes before = bytesOf(storePath());
     {
         std::optional<FileFaults> faults;
         if (state.fault != Fault::None) faults.emplace(directory(), SettingsStore::kFileName, state.fault);
@@ -197,20 +320,20 @@ TEST_P(SettingsStoreStateTest, TheGameReadsWhatIsStoredAndNothingStoredIsLost) {
         }
         reopen();
     }
-    holder.reset();
-
+    // Checked while the other program still holds the store: when it lets go it may checkpoint.
     switch (state.onDisk) {
         case OnDisk::Written:
             EXPECT_FALSE(fs::exists(storePath() + ".corrupt"));
             break;
         case OnDisk::Untouched:
-            EXPECT_EQ(readFile(storePath()), before);
+            EXPECT_TRUE(bytesOf(storePath()) == before);
             EXPECT_FALSE(fs::exists(storePath() + ".corrupt"));
             break;
         case OnDisk::SetAside:
-            EXPECT_EQ(readFile(storePath() + ".corrupt"), before);
+            EXPECT_TRUE(bytesOf(storePath() + ".corrupt") == before);
             break;
     }
+    holder.reset();
     LogCapture capture;
     EXPECT_EQ(store()->getIntegerForKey("level", kDefaultLevel), state.levelNextRun);
     EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,36 +147,6 @@ TEST_F(SettingsStoreValuesTest, AFreshInstallLogsNothingAndLeavesOneFileAfterClo
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory())) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{SettingsStore::kFileName});
-}
-
-// ---- The write listener ----------------------------------------------------------------------
-
-// The page copies the store's files into the browser's storage when it hears a write, so each
-// write must be in the file by then, as another connection reading the file sees it.
-TEST_F(SettingsStoreValuesTest, TheWriteListenerHearsEachWriteOnceItIsInTheFile) {
-    std::vector<std::string> seen;
-    auto readBack = [this] {
-        sqlite3* other = nullptr;
-        std::string text;
-        if (sqlite3_open_v2(storePath().c_str(), &other, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* read = nullptr;
-            sqlite3_prepare_v2(other, "SELECT key, value FROM settings ORDER BY key;", -1, &read, nullptr);
-            while (read && sqlite3_step(read) == SQLITE_ROW)
-                text += reinterpret_cast<const char*>(sqlite3_column_text(read, 0)) + std::string("=") +
-                        reinterpret_cast<const char*>(sqlite3_column_text(read, 1)) + " ";
-            sqlite3_finalize(read);
-        }
-        sqlite3_close(other);
-        return text;
-    };
-    SettingsStore::setWriteListener([&] { seen.push_back(readBack()); });
-    store()->setBoolForKey("sound", false);
-    store()->setIntegerForKey("level", 7);
-    store()->setStringForKey("list", "abc");
-    store()->getIntegerForKey("level", 0);
-    SettingsStore::setWriteListener({});
-    store()->setIntegerForKey("level", 8);
-    EXPECT_EQ(seen, (std::vector<std::string>{"sound=0 ", "level=7 sound=0 ", "level=7 list=abc sound=0 "}));
 }
 
 // ---- Damaged store files ---------------------------------------------------------------------
@@ -323,4 +294,117 @@ TEST_F(SettingsStoreRecoveryTest, AnUnusableDirectoryKeepsSettingsInMemoryForThe
     EXPECT_EQ(store()->getStringForKey("GameListAds", ""), "list");
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains("in memory")) << capture.lines()[0];
+}
+
+// ---- Links ---------------------------------------------------------------------------------------
+
+// A link in the place of the store or of a companion file, into a folder of another program.
+struct LinkCase {
+    const char* name;
+    const char* linkSuffix;  // "" for the store itself, else the companion's suffix
+    // Makes what the link points to (or nothing, for a link to nowhere) at `target`.
+    std::function<void(const std::string& target)> makeTarget;
+    int levelRead;  // what the game reads at start, with level 57 stored before the link was made
+};
+
+std::ostream& operator<<(std::ostream& out, const LinkCase& c) { return out << c.name; }
+
+void makeStoreHolding57(const std::string& target) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(target.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) "
+                           "WITHOUT ROWID;"
+                           "INSERT INTO settings VALUES('level', 2, 57);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void makeSystemFile(const std::string& target) {
+    const std::string text = "root:x:0:0:root:/root:/bin/sh\n";
+    writeFile(target, std::vector<char>(text.begin(), text.end()));
+}
+
+const LinkCase kLinkCases[] = {
+    {"StoreToAnotherStore", "", makeStoreHolding57, 1},
+    {"StoreToASystemFile", "", makeSystemFile, 1},
+    {"StoreToAFolder", "", [](const std::string& target) { fs::create_directories(target + "/inner"); }, 1},
+    {"StoreToNowhere", "", [](const std::string&) {}, 1},
+    {"LogToAFile", "-wal", makeSystemFile, 57},
+    {"LogIndexToAFile", "-shm", makeSystemFile, 57},
+    {"JournalToAFile", "-journal", makeSystemFile, 57},
+};
+
+class SettingsStoreLinkTest : public TemporaryStoreTest, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    void SetUp() override {
+        TemporaryStoreTest::SetUp();
+        outside_ = directory() + "-outside";
+        fs::create_directory(outside_);
+    }
+    void TearDown() override {
+        TemporaryStoreTest::TearDown();
+        fs::remove_all(outside_);
+    }
+
+    // Every name in the outside folder with the bytes of the files.
+    std::map<std::string, std::vector<char>> outsideContents() const {
+        std::map<std::string, std::vector<char>> contents;
+        for (const auto& entry : fs::recursive_directory_iterator(outside_))
+            contents[entry.path().string()] = readFile(entry.path().string());
+        return contents;
+    }
+
+    std::string outside_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, SettingsStoreLinkTest, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The link itself is set aside, never followed: nothing outside the data folder is read, written or
+// made, and the store serves from a regular file in the data folder.
+TEST_P(SettingsStoreLinkTest, IsSetAsideAndItsTargetIsNeverTouched) {
+    const LinkCase& link = GetParam();
+    store()->setIntegerForKey("level", 57);
+    reopen();
+    const std::string linkPath = storePath() + link.linkSuffix;
+    const std::string target = outside_ + "/target";
+    link.makeTarget(target);
+    fs::remove(linkPath);
+    fs::create_symlink(target, linkPath);
+    const auto outsideBefore = outsideContents();
+
+    LogCapture capture;
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), link.levelRead);
+    store()->setIntegerForKey("level", 12);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 12);
+    reopen();
+
+    ASSERT_EQ(capture.lines().size(), 1u) << (capture.lines().size() > 1 ? capture.lines()[1] : "");
+    EXPECT_TRUE(capture.contains("a symbolic link")) << capture.lines()[0];
+    const std::string setAside = linkPath + ".corrupt";
+    EXPECT_TRUE(capture.contains(setAside)) << capture.lines()[0];
+    EXPECT_TRUE(fs::is_symlink(setAside));
+    EXPECT_EQ(fs::read_symlink(setAside), target);
+    EXPECT_EQ(outsideContents(), outsideBefore);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(storePath())));
+}
+
+// Android reaches the data folder through a link (/data/user/0 leads to /data/data): a link in the
+// folder's own path is no link in the store's place.
+TEST_F(SettingsStoreRecoveryTest, AFolderReachedThroughALinkServesTheStoreAsUsual) {
+    const std::string linkedFolder = directory() + "/linked";
+    fs::create_directory(directory() + "/real");
+    fs::create_directory_symlink(directory() + "/real", linkedFolder);
+    engine::FileUtils::getInstance()->setWritablePath(linkedFolder);
+
+    LogCapture capture;
+    store()->setIntegerForKey("level", 4);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", 1), 4);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(directory() + "/real/" + SettingsStore::kFileName)));
 }

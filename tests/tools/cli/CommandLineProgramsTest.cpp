@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,5 +146,34 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"AssetToolMissingValue", kAssetTool, "--out", "--out wants a value"},
         MistakeCase{"AssetToolNoOutput", kAssetTool, "--font a.ttf --font-licence b", "--out is required"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A font or licence that cannot be read fails the asset tool in one line naming the given file,
+// before it writes anything.
+TEST(AssetToolInputs, AnUnreadableFontOrLicenceLeavesNoOutput) {
+    std::string name = (std::filesystem::temp_directory_path() / "zorvanta-asset-inputs-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(name.data()));
+    const std::filesystem::path folder = name;
+    const std::string notAFont = (folder / "notes.ttf").string();
+    std::ofstream(notAFont) << "plain text, no font\n";
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    struct Case {
+        std::string font, licence, problem;
+    };
+    const Case cases[] = {
+        {"/nonexistent/font.ttf", notAFont, "cannot read the font /nonexistent/font.ttf"},
+        {notAFont, notAFont, "cannot read the font " + notAFont},
+        {font, "/nonexistent/licence.txt", "cannot read the font licence /nonexistent/licence.txt"},
+        {font, folder.string(), "cannot read the font licence " + folder.string()},
+    };
+    const std::filesystem::path out = folder / "out";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font + " " + c.licence);
+        const ProgramRun result = run(kAssetTool, "--out " + out.string() + " --font " + c.font + " --font-licence " + c.licence);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.errors, "zorvanta-assets: " + c.problem + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    std::filesystem::remove_all(folder);
+}
 
 }  // namespace

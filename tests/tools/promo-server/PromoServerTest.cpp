@@ -1,6 +1,8 @@
 // promo-server's answers in each mode, as the game's client receives them.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +129,28 @@ TEST_F(PromoServerTest, EveryRequestIsRecordedInOrder) {
     EXPECT_EQ(requests[2]["body"], "x=1");
     EXPECT_TRUE(requests[2]["headers"].contains("Host"));
     EXPECT_FALSE(requests[2]["headers"].contains("REMOTE_ADDR"));
+}
+
+// A second server on a port that one serves is refused (not a second listener on it), in one line.
+TEST_F(PromoServerTest, APortInUseIsRefusedWithOneLine) {
+    PromoServerProcess first(answering("list"));
+    const std::string list = std::filesystem::temp_directory_path() / "promo-port-in-use.json";
+    std::ofstream(list) << kListText;
+    const std::string port = std::to_string(first.port());
+    // The bound only ends a second server that wrongly took the port.
+    const std::string command = "timeout 10 " PROMO_SERVER_PATH " --list " + list + " --port " + port + " 2>&1 >/dev/null";
+    FILE* second = popen(command.c_str(), "r");
+    ASSERT_NE(second, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, second)) output += buffer;
+    const int status = pclose(second);
+    std::filesystem::remove(list);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "promo-server: cannot listen on 127.0.0.1:" + port + ": the port is in use\n");
+    EXPECT_EQ(postList(first).code, 200);
 }
 
 }  // namespace
