@@ -3,6 +3,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/BackgroundWork.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -45,6 +46,7 @@ bool Application::step() {
 void Application::shutdown() {
     if (Director* director = Director::peekInstance()) director->getScheduler()->setQueueListener(nullptr);
     network::HttpClient::destroyInstance();
+    BackgroundWork::destroyInstance();
 }
 
 int Application::run(Backend& backend, uint64_t maxFrames) {

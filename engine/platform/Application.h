@@ -26,7 +26,7 @@ public:
     // frame calls it, the desktop's loop in run() does.
     bool step();
     // Stops what outlives the frames: transfers in flight are abandoned at once instead of
-    // waiting out their time-outs.
+    // waiting out their time-outs, and the background worker ends after the piece it runs.
     void shutdown();
     // Launches, then steps at the director's frame interval (at rest, waiting for input as long
     // as the director allows) until the director is asked to end or `maxFrames` frames ran

@@ -1,5 +1,5 @@
 // The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
-// area is stretched over with exact fit, quads drawn on the software renderer (SDL_RENDER_DRIVER
+// area is stretched over with exact fit, or fitted into with its shape kept, quads drawn on the software renderer (SDL_RENDER_DRIVER
 // may name another): each texture is prepared once at the size it is shown at and in the window's
 // pixel format, so that upright quads are plain copies; turned ones go through
 // SDL_RenderGeometry. Mouse and touch
@@ -35,6 +35,10 @@ struct SdlBackendOptions {
     // The window's size in pixels when it opens; 0 takes the design size.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Keep the design area's shape in a window of another shape: scaled evenly, centred, the rest
+    // filled with `borderColour`. Off, each axis is stretched over the window (exact fit).
+    bool keepShape = false;
+    Color4B borderColour{0, 0, 0, 255};
 };
 
 class SdlBackend : public Backend {
@@ -48,7 +52,11 @@ public:
     static std::string preferencePath(const std::string& appName);
 
     // Starts SDL, opens the window titled `title` and the sound device (silent when there is none).
+    // Without `offscreen`, a machine whose window system does not answer is a failure too (SDL
+    // would go offscreen by itself); openError() then says why.
     bool open(const std::string& title, Size designSize) override;
+    // Why the last open() failed, in one line; empty after one that succeeded.
+    const std::string& openError() const { return openError_; }
     // Frees the textures, the sound device, the window and SDL itself; safe to call twice.
     void close();
     // Turns the SDL events that arrived into engine input, locations in design units.
@@ -65,11 +73,11 @@ public:
     // Calls `listener` whenever an event is queued (input, a window change, a wake()), on the
     // thread that queued it: a page that stopped its animation frames at rest starts them again.
     void setEventListener(std::function<void()> listener) { eventListener_ = std::move(listener); }
-    // Clears to black (not under an opaque picture over the whole window), draws the quads
-    // mapped from design units to the window, and presents. The quads are kept, so that a window
-    // uncovered or resized is drawn again without the engine. On the software renderer, whose
-    // window surface keeps the last frame, only the area where the quads differ from the last
-    // frame's is drawn and sent to the window.
+    // Clears to black (to the border colour when the shape is kept; not under an opaque picture
+    // over the whole window), draws the quads mapped from design units to the window, and
+    // presents. The quads are kept, so that a window uncovered or resized is drawn again without
+    // the engine. On the software renderer, whose window surface keeps the last frame, only the
+    // area where the quads differ from the last frame's is drawn and sent to the window.
     void drawFrame(std::span<const DrawCommand> commands) override;
     // The window area, in pixels from the top left, that the last drawFrame drew: the whole
     // window, the part that changed, or empty when nothing did.
@@ -90,6 +98,10 @@ public:
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
     void showMessageBox(const std::string& title, const std::string& message) override;
+    // The system's browser (SDL_OpenURL); in a page, a new tab opened from the player's tap.
+    bool openUrl(const std::string& url) override;
+    // The clipboard (SDL's); in a page, the browser's share sheet where it has one.
+    ShareOutcome shareUrl(const std::string& url) override;
 
     // True when no window is shown (offscreen asked for, or an offscreen/dummy video driver).
     bool isOffscreen() const { return offscreen_; }
@@ -103,6 +115,14 @@ public:
 private:
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
     void sendBackground(bool background, std::vector<InputEvent>& out);
+    // Where the design area lies in a drawing surface of `width` x `height` pixels.
+    struct Placement {
+        float scaleX = 1, scaleY = 1;    // surface pixels per design unit
+        float originX = 0, originY = 0;  // the area's top-left corner, in surface pixels
+    };
+    Placement placementFor(int width, int height) const;
+    // A point of the window, as a fraction of its width and height, in design units.
+    Vec2 windowFractionToDesign(float x, float y) const;
     Vec2 windowToDesign(int x, int y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
     // A texture's copy on the renderer, at the size it is shown at when the window is as it is now.
@@ -122,6 +142,8 @@ private:
     void flushBatch(SDL_Texture* texture, BlendMode blend);
     void render(std::span<const DrawCommand> commands, bool present, SDL_Rect area);
     SDL_Rect wholeWindow() const;
+    // The window pixels the design area covers.
+    SDL_Rect designArea() const;
     // The window pixels a quad may touch, within the window.
     SDL_Rect windowBounds(const DrawCommand& command) const;
     // The window pixels that differ between frames of `before` and `after`, both drawn whole.
@@ -135,6 +157,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
+    std::string openError_;
     bool software_ = false;  // SDL's software renderer, drawing straight into the window surface
     bool waitsForEvents_ = false;  // SDL_WaitEventTimeout sleeps on the window system's connection
     std::atomic<uint32_t> wakeEvent_ = 0;  // the SDL event type of wake(), 0 while closed
@@ -147,8 +170,8 @@ private:
     std::unordered_map<uint64_t, Prepared> textures_;
     SDL_Texture* whiteTexel_ = nullptr;
     float contentScale_ = 1;
-    // Window pixels per design unit on each axis, and the output size they were taken at.
-    float scaleX_ = 1, scaleY_ = 1;
+    // Where the design area lies in the output, and the output size it was taken at.
+    Placement placement_;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
     // The last frame's quads, drawn again when the window needs it; stale once a texture of

@@ -335,8 +335,20 @@ DrawCommand turned(DrawCommand command, float degrees) {
 }
 
 // The software renderer keeps the last frame in the window and draws again only where the quads
-// changed: the window then holds exactly what drawing the whole frame gives.
-TEST_F(SdlFixture, OnlyTheAreaThatChangedIsDrawnAgainAndTheWindowIsAsIfDrawnWhole) {
+// changed: the window then holds exactly what drawing the whole frame gives, stretched over the
+// window or with the shape kept inside a border.
+struct PartialFrameWindow {
+    const char* name;
+    int width, height;
+    bool keepShape;
+    float scale, originX;  // where the design area lands
+};
+
+class PartialFrameTest : public SdlFixture, public ::testing::WithParamInterface<PartialFrameWindow> {};
+
+TEST_P(PartialFrameTest, OnlyTheAreaThatChangedIsDrawnAgainAndTheWindowIsAsIfDrawnWhole) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
     RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
     RefPtr<Texture2D> sprite = Texture2D::createWithImage(patternImage(40, 40, 200));
     RefPtr<Texture2D> small = Texture2D::createWithImage(patternImage(10, 10, 255));
@@ -372,6 +384,8 @@ TEST_F(SdlFixture, OnlyTheAreaThatChangedIsDrawnAgainAndTheWindowIsAsIfDrawnWhol
              frame.push_back(quad(Rect(20, 20, 30, 30), kGreen));
              return frame;
          }(), Rect(20, 750, 30, 30)},
+        {"a sprite moved partly past the design area's edge",
+         with(1, quad(Rect(460, 300, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 460, 260, 40)},
         {"a quad taken away below others", [&] {
              std::vector<DrawCommand> frame = first;
              frame.erase(frame.begin() + 2);
@@ -383,19 +397,27 @@ TEST_F(SdlFixture, OnlyTheAreaThatChangedIsDrawnAgainAndTheWindowIsAsIfDrawnWhol
         backend().drawFrame(first);
         backend().drawFrame(c.next);
         const Rect drawn = backend().lastDrawnArea();
-        if (c.mustCover.size.width == 0) {
+        // In window pixels: the rectangles above are for a 480 x 800 window.
+        const Rect mustCover(shape.originX + c.mustCover.origin.x * shape.scale, c.mustCover.origin.y * shape.scale,
+                             c.mustCover.size.width * shape.scale, c.mustCover.size.height * shape.scale);
+        if (mustCover.size.width == 0) {
             EXPECT_EQ(drawn.size.width * drawn.size.height, 0);
         } else {
-            EXPECT_TRUE(drawn.containsPoint(c.mustCover.origin) &&
-                        drawn.containsPoint({c.mustCover.getMaxX(), c.mustCover.getMaxY()}))
+            EXPECT_TRUE(drawn.containsPoint(mustCover.origin) &&
+                        drawn.containsPoint({mustCover.getMaxX(), mustCover.getMaxY()}))
                 << "drawn " << drawn.origin.x << ", " << drawn.origin.y << " " << drawn.size.width << " x "
                 << drawn.size.height;
-            EXPECT_LT(drawn.size.width * drawn.size.height, 480 * 800 / 4) << "far less than the window";
+            EXPECT_LT(drawn.size.width * drawn.size.height, shape.width * shape.height / 4) << "far less than the window";
         }
         const std::vector<uint8_t> window = windowPixels(backend());
         EXPECT_TRUE(window == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, PartialFrameTest,
+                         ::testing::Values(PartialFrameWindow{"Stretched", 480, 800, false, 1, 0},
+                                           PartialFrameWindow{"ShapeKeptInABorder", 600, 600, true, 0.75f, 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlFixture, WindowIsTitledWithTheViewName) {
     EXPECT_STREQ(SDL_GetWindowTitle(backend().window()), "Sdl Test");
