@@ -11,12 +11,11 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { kPlayButton, kDailyClose } = require('./places.js');
 const s = require('./support.js');
 
 const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const kPlayButton = { x: 310, y: 296, colour: [93, 195, 73] };
-const kDailyClose = { x: 440, y: 148 };
 const kRuns = 5;
 const kMeasureSeconds = 5;
 // At rest: the first seconds on the page are left out, then this long is counted.
@@ -103,10 +102,7 @@ async function restFigures(siteUrl, promoUrl) {
     home.push(
       await restingCost(async (page) => {
         await page.goto(`${siteUrl}?promo-url=${promoUrl}`);
-        await s.waitFor(async () => {
-          const colour = s.meanColour(await s.canvasPixels(page), kPlayButton.x, kPlayButton.y);
-          return s.isNear(colour, kPlayButton.colour, 45);
-        }, 30, 'the home screen');
+        await waitForHome(page);
       }),
     );
   }
