@@ -18,6 +18,9 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 mkdir -p "$cache" build/web
+# Two builds at once (two clones, say) share the cache: they take turns.
+exec 9>"$cache/.lock"
+flock 9
 # emscripten's JavaScript optimiser needs Debian's node modules (acorn), which a Node.js from
 # elsewhere does not look in.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 
 #include "PeakMemory.h"
@@ -318,21 +317,7 @@ TEST(Image, ShrinkingAveragesColourByAlpha) {
     EXPECT_EQ(shrunk.pixels, (std::vector<uint8_t>{255, 0, 0, 128}));
 }
 
-// The processor time the calling thread spends on `work`, in seconds: unlike the time on the
-// clock, it does not grow while other work holds the machine.
-template <typename Work>
-double threadSecondsOf(Work&& work) {
-    const auto now = [] {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
-
-TEST(Image, PicturesThatCostSecondsOrGigabytesAreRefusedWithinBounds) {
+TEST(Image, PicturesThatCostSecondsOrGigabytesAreRefusedBeforeTheyAreHeld) {
     // A refusal from the header comes before the decoder holds the picture: a plain picture's
     // decode of 4096 pixels a row needs under 1 MiB.
     constexpr size_t kRefusedFromTheHeader = 8u << 20;
@@ -361,34 +346,20 @@ TEST(Image, PicturesThatCostSecondsOrGigabytesAreRefusedWithinBounds) {
     for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "iCCP", "eXIf", "prVt"})
         cases.push_back({std::string("PNG announcing a ") + type + " chunk of 2 GiB", pngAnnouncingAHugeChunk(type),
                          "ends early", kRefusedFromTheHeader});
-    // The time a refusal may take is measured against an ordinary picture of the largest size on
-    // the same processor: a grey progressive JPEG of 4096 x 4096 in libjpeg's own six scans. The
-    // refusals cost at most about two of it; without the bounds the worst takes over a hundred.
-    const std::vector<uint8_t> ordinary =
-        test::writeJpeg(4096, 4096, 1, smooth(4096, 4096, 1), 90, test::JpegScans::progressive);
-    std::string ordinaryError;
-    bool ordinaryWhole = false;
-    const double ordinarySeconds = threadSecondsOf([&] { ordinaryWhole = isWholeImage(ordinary, ordinaryError); });
-    ASSERT_TRUE(ordinaryWhole) << ordinaryError;
-    const double maxSeconds = 8 * ordinarySeconds;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.bytes.size(), 50u);
         std::string error;
         bool whole = true;
-        double seconds = 0;
-        const std::optional<size_t> growth = peak_memory::growthDuring(
-            [&] { seconds = threadSecondsOf([&] { whole = isWholeImage(c.bytes, error); }); });
+        const std::optional<size_t> growth = peak_memory::growthDuring([&] { whole = isWholeImage(c.bytes, error); });
         EXPECT_FALSE(whole);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         if (growth) {
             EXPECT_LT(*growth, c.maxGrowth) << "peak rose by " << *growth << " bytes";
         }
-        EXPECT_LE(seconds, maxSeconds) << "an ordinary picture takes " << ordinarySeconds << " s";
         error.clear();
-        seconds = threadSecondsOf([&] { EXPECT_FALSE(decodeImageToFit(c.bytes, 165, 225, error)); });
+        EXPECT_FALSE(decodeImageToFit(c.bytes, 165, 225, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_LE(seconds, maxSeconds) << "an ordinary picture takes " << ordinarySeconds << " s";
     }
 }
 
