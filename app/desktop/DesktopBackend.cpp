@@ -34,6 +34,15 @@ void DesktopBackend::waitForNextFrame(double frameStart, double interval) {
         sdl_.waitForNextFrame(frameStart, interval);
 }
 
+void DesktopBackend::waitAtRest(double frameStart, double interval, double timeout) {
+    if (sdl_.isOffscreen() || autoplayer_)
+        waitForNextFrame(frameStart, interval);
+    else
+        sdl_.waitAtRest(frameStart, interval, timeout);
+}
+
+void DesktopBackend::wake() { sdl_.wake(); }
+
 void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) {
     sdl_.drawFrame(commands);
     if (homeShown_) return;

@@ -27,6 +27,11 @@ public:
     double now() override;
     // Offscreen, steps the clock by `interval` at once; otherwise waits as the SDL backend does.
     void waitForNextFrame(double frameStart, double interval) override;
+    // Offscreen or with autoplay, as waitForNextFrame (the autoplayer feeds input every frame);
+    // otherwise the SDL backend's wait for input.
+    void waitAtRest(double frameStart, double interval, double timeout) override;
+    // The SDL backend's.
+    void wake() override;
     // The SDL backend's; logs "desktop: home screen shown" when the home screen is first drawn.
     void drawFrame(std::span<const engine::DrawCommand> commands) override;
     // The SDL backend's.

@@ -58,4 +58,9 @@ void ActionManager::update(float dt, uint64_t frame) {
     }
 }
 
+bool ActionManager::hasRunningActions() const {
+    return std::any_of(targets_.begin(), targets_.end(),
+                       [](const Node* node) { return node && node->isRunning() && !node->actions_.empty(); });
+}
+
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
     // Steps every action of every running node by `dt` in frame `frame` (counted from 1), except
     // those started during that same frame; finished actions are stopped and dropped.
     void update(float dt, uint64_t frame);
+    // Whether a running node has an action to step.
+    bool hasRunningActions() const;
 
 private:
     void compact();

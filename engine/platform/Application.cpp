@@ -5,6 +5,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/BackgroundWork.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 
@@ -27,6 +28,9 @@ void Application::applicationWillEnterForeground() { Director::getInstance()->st
 bool Application::launch(Backend& backend) {
     Director* director = Director::getInstance();
     director->setBackend(&backend);
+    // Work handed over from another thread ends a wait at rest (until shutdown, while the
+    // backend surely exists).
+    director->getScheduler()->setQueueListener([&backend] { backend.wake(); });
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) return false;
     GLView* view = director->getOpenGLView();
@@ -40,6 +44,7 @@ bool Application::step() {
 }
 
 void Application::shutdown() {
+    if (Director* director = Director::peekInstance()) director->getScheduler()->setQueueListener(nullptr);
     network::HttpClient::destroyInstance();
     BackgroundWork::destroyInstance();
 }
@@ -50,7 +55,10 @@ int Application::run(Backend& backend, uint64_t maxFrames) {
     for (uint64_t frame = 0; !director->isEndRequested() && (maxFrames == 0 || frame < maxFrames); ++frame) {
         double start = backend.now();
         step();
-        backend.waitForNextFrame(start, director->getAnimationInterval());
+        if (double rest = director->getRestWait(); rest > 0)
+            backend.waitAtRest(start, director->getAnimationInterval(), rest);
+        else
+            backend.waitForNextFrame(start, director->getAnimationInterval());
     }
     shutdown();
     return 0;

@@ -19,7 +19,8 @@ public:
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
 
-    // Hands `backend` to the director, launches and opens the surface with the view's name.
+    // Hands `backend` to the director (work queued from other threads wakes it), launches and
+    // opens the surface with the view's name.
     bool launch(Backend& backend);
     // Runs one frame; false once the director has been asked to end. A browser's animation
     // frame calls it, the desktop's loop in run() does.
@@ -27,8 +28,9 @@ public:
     // Stops what outlives the frames: transfers in flight are abandoned at once instead of
     // waiting out their time-outs, and the background worker ends after the piece it runs.
     void shutdown();
-    // Launches, then steps at the director's frame interval until the director is asked to
-    // end or `maxFrames` frames ran (0: no limit), then shuts down. Returns the process exit code.
+    // Launches, then steps at the director's frame interval (at rest, waiting for input as long
+    // as the director allows) until the director is asked to end or `maxFrames` frames ran
+    // (0: no limit), then shuts down. Returns the process exit code.
     int run(Backend& backend, uint64_t maxFrames = 0);
 
 protected:

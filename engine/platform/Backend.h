@@ -26,6 +26,7 @@ struct Vertex {
     Vec2 position;
     float u = 0, v = 0;
     Color4B color;
+    constexpr bool operator==(const Vertex&) const = default;
 };
 
 // One textured quad. Corners: bottom-left, bottom-right, top-left, top-right.
@@ -64,6 +65,14 @@ public:
     virtual double now() = 0;
     // Returns once `interval` seconds have passed since `frameStart` (a simulated clock just advances).
     virtual void waitForNextFrame(double frameStart, double interval) = 0;
+    // At rest (nothing moves): returns once `timeout` seconds have passed since `frameStart`, or
+    // as soon as input arrives or wake() is called. A backend that cannot wait for input waits
+    // the frame `interval` instead, as waitForNextFrame does.
+    virtual void waitAtRest(double frameStart, double interval, double /*timeout*/) {
+        waitForNextFrame(frameStart, interval);
+    }
+    // Makes a waitAtRest in progress return; safe to call from any thread.
+    virtual void wake() {}
     // Clears the surface, draws the quads in order and presents the frame.
     virtual void drawFrame(std::span<const DrawCommand> commands) = 0;
     // Texture pixels per design unit (the director's content scale factor); a backend may prepare

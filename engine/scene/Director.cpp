@@ -19,12 +19,13 @@ namespace {
 Director* instance = nullptr;
 // One stalled frame must not skip game logic, so a frame never advances time by more than this.
 constexpr double kMaxFrameTime = 1.0 / 30;
+// At rest the loop wakes at most this often: per-frame callbacks still see time pass.
+constexpr double kMaxRestWait = 1.0 / 4;
+// Frames that must pass with the screen unchanged before the loop rests: a callback that acts on
+// the frame after another's (a board refilled after a removal) keeps its pace.
+constexpr uint64_t kStillFramesBeforeRest = 30;
 
 uint64_t textureIdOf(const DrawCommand& command) { return command.texture ? command.texture->getId() : 0; }
-
-bool sameVertex(const Vertex& a, const Vertex& b) {
-    return a.position == b.position && a.u == b.u && a.v == b.v && a.color == b.color;
-}
 }  // namespace
 
 Director* Director::getInstance() {
@@ -67,6 +68,7 @@ Director::~Director() = default;
 void Director::setBackend(Backend* backend) {
     backend_ = backend;
     presentedValid_ = false;
+    restWait_ = 0;
     if (backend_) backend_->setContentScale(contentScaleFactor_);
 }
 
@@ -183,6 +185,7 @@ void Director::drawScene() {
     backend_->drawFrame(commands);
     rememberPresented(commands);
     ++framesPresented_;
+    stillFrames_ = 0;
 }
 
 bool Director::isSameAsPresented(const std::vector<DrawCommand>& commands) const {
@@ -194,7 +197,7 @@ bool Director::isSameAsPresented(const std::vector<DrawCommand>& commands) const
             now.source != then.source)
             return false;
         for (int corner = 0; corner < 4; ++corner)
-            if (!sameVertex(now.corners[corner], then.corners[corner])) return false;
+            if (now.corners[corner] != then.corners[corner]) return false;
     }
     return true;
 }
@@ -211,7 +214,7 @@ void Director::mainLoop() {
     double now = backend_ ? backend_->now() : 0;
     double frameTime = lastFrameTime_ < 0 ? animationInterval_ : now - lastFrameTime_;
     lastFrameTime_ = now;
-    deltaTime_ = static_cast<float>(std::clamp(frameTime, 0.0, kMaxFrameTime));
+    deltaTime_ = static_cast<float>(std::clamp(frameTime, 0.0, kMaxFrameTime + restWait_));
 
     frameInProgress_ = totalFrames_ + 1;
     processInput();
@@ -222,11 +225,22 @@ void Director::mainLoop() {
         swapPendingScene();
         scheduler_->runFunctionsFromOtherThreads();
         swapPendingScene();
+        ++stillFrames_;
         drawScene();
         ++totalFrames_;
     }
     AutoreleasePool::current().drain();
+    restWait_ = computeRestWait();
     frameInProgress_ = 0;
+}
+
+double Director::computeRestWait() const {
+    if (endRequested_) return 0;
+    if (animationStopped_) return kMaxRestWait;
+    if (stillFrames_ < kStillFramesBeforeRest || nextScene_ || !touches_.empty() ||
+        actionManager_->hasRunningActions() || scheduler_->hasQueuedFunctions())
+        return 0;
+    return std::min(kMaxRestWait, scheduler_->getTimeToNextTimer());
 }
 
 }  // namespace engine

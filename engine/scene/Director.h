@@ -75,8 +75,14 @@ public:
     uint64_t getFramesPresented() const { return framesPresented_; }
     // While a frame runs: its number, counted from 1; between frames: 0.
     uint64_t getFrameInProgress() const { return frameInProgress_; }
-    // The time the current frame advances the game by: the real frame time, capped at 1/30 s.
+    // The time the current frame advances the game by: the real frame time, capped at 1/30 s
+    // (after a wait at rest, at 1/30 s more than the wait offered).
     float getDeltaTime() const { return deltaTime_; }
+    // Seconds the frame loop may wait for input before the next frame, as of the last frame:
+    // 0 while anything moves, changes or waits to run; once the screen has been still for half
+    // a second, until the next timer is due and at most 1/4 s, so that per-frame callbacks run
+    // four times a second with the real time passed. Stopped, 1/4 s.
+    double getRestWait() const { return restWait_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -92,6 +98,7 @@ private:
     void drawScene();
     bool isSameAsPresented(const std::vector<DrawCommand>& commands) const;
     void rememberPresented(const std::vector<DrawCommand>& commands);
+    double computeRestWait() const;
 
     Backend* backend_ = nullptr;
     RefPtr<GLView> view_;
@@ -109,6 +116,8 @@ private:
     uint64_t totalFrames_ = 0;
     uint64_t frameInProgress_ = 0;
     uint64_t framesPresented_ = 0;
+    uint64_t stillFrames_ = 0;  // frames run since one was last handed to the backend
+    double restWait_ = 0;
     // The quads last handed to the backend, with their textures' ids (a texture's address may be
     // reused by a new one; its id never is). Empty after a change of backend or a restart.
     std::vector<DrawCommand> presented_;

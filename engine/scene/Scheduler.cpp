@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
@@ -79,6 +80,7 @@ void Scheduler::update(float dt) {
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(function));
+    if (queueListener_) queueListener_();
 }
 
 void Scheduler::runFunctionsFromOtherThreads() {
@@ -89,6 +91,26 @@ void Scheduler::runFunctionsFromOtherThreads() {
     }
     for (auto& function : running_) function();
     running_.clear();
+}
+
+bool Scheduler::hasQueuedFunctions() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return !queue_.empty();
+}
+
+void Scheduler::setQueueListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queueListener_ = std::move(listener);
+}
+
+double Scheduler::getTimeToNextTimer() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (auto* list : {&timers_, &added_})
+        for (const Timer& timer : *list) {
+            if (timer.removed || timer.interval <= 0 || (timer.target && !timer.target->isRunning())) continue;
+            soonest = std::min(soonest, std::max(0.0, timer.interval - timer.elapsed));
+        }
+    return soonest;
 }
 
 }  // namespace engine

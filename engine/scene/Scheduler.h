@@ -32,6 +32,15 @@ public:
     void performFunctionInMainThread(std::function<void()> function);
     // Runs the queued work (the frame loop calls it once a frame).
     void runFunctionsFromOtherThreads();
+    // Whether work is queued for the next frame.
+    bool hasQueuedFunctions();
+    // Calls `listener` (on the queuing thread) whenever work is queued, so that a frame loop
+    // waiting at rest runs it at once; null stops the calls.
+    void setQueueListener(std::function<void()> listener);
+
+    // Seconds until the next interval timer of a running target is due; infinity when none is
+    // (per-frame callbacks do not count).
+    double getTimeToNextTimer() const;
 
 private:
     struct Timer {
@@ -54,6 +63,7 @@ private:
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
+    std::function<void()> queueListener_;
 };
 
 }  // namespace engine

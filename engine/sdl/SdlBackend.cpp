@@ -49,6 +49,14 @@ bool isOffscreenDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Drivers whose SDL_WaitEventTimeout sleeps until an event; on the others SDL polls every
+// millisecond, which costs more than a frame a sixtieth of a second.
+bool waitsForEvents(const char* driver) {
+    for (const char* name : {"x11", "wayland", "windows", "cocoa"})
+        if (driver && std::strcmp(driver, name) == 0) return true;
+    return false;
+}
+
 // Starts SDL's video; asked for offscreen without a driver named, tries the offscreen
 // driver and then the dummy one.
 bool initVideo(bool offscreen) {
@@ -97,6 +105,18 @@ int preparedSide(int pixels, float scale) { return std::max(1, static_cast<int>(
 // prepared for its size and the rounding of where it lands may disagree by one pixel.
 constexpr int kSnapPixels = 1;
 
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.texture == b.texture && a.blend == b.blend && std::equal(a.corners, a.corners + 4, b.corners);
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(options) {}
@@ -129,6 +149,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
         return false;
     }
     offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
+    waitsForEvents_ = !offscreen_ && waitsForEvents(SDL_GetCurrentVideoDriver());
     // A click that brings the window to the front is a touch as well.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The software renderer draws a frame of this game in about a millisecond and needs no GL
@@ -153,6 +174,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     if (whiteTexel_) SDL_UpdateTexture(whiteTexel_, nullptr, &white, 4);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    software_ = std::strcmp(info.name, "software") == 0;
     logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, windowWidth, windowHeight);
     const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
     opaqueFormat_ = opaqueFormatFor(windowFormat);
@@ -161,12 +183,16 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
+    wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_AddEventWatch(&SdlBackend::watchEvent, this);
     audio_.open();
     return true;
 }
 
 void SdlBackend::close() {
     if (!open_) return;
+    SDL_DelEventWatch(&SdlBackend::watchEvent, this);
+    wakeEvent_ = 0;
     audio_.close();
     releasePrepared();
     shown_.clear();
@@ -190,7 +216,7 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&event)) translate(event, out);
     // The engine hands over only frames that differ, so a window uncovered or resized is drawn
     // again from the quads kept.
-    if (redrawNeeded_ && shownValid_) render(shown_, true);
+    if (redrawNeeded_ && shownValid_) render(shown_, true, wholeWindow());
     redrawNeeded_ = false;
     audio_.closeWhenSilent(now());
 }
@@ -207,11 +233,119 @@ void SdlBackend::waitForNextFrame(double frameStart, double interval) {
     std::this_thread::sleep_until(due);
 }
 
+void SdlBackend::waitAtRest(double frameStart, double interval, double timeout) {
+    if (!open_ || !waitsForEvents_) {
+        waitForNextFrame(frameStart, interval);
+        return;
+    }
+    const double remaining = frameStart + timeout - now();
+    // The event, if one comes, stays queued for the next pollInput.
+    if (remaining > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(remaining * 1000)));
+}
+
+void SdlBackend::wake() {
+    const uint32_t type = wakeEvent_;
+    if (type == 0 || type == static_cast<uint32_t>(-1)) return;
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+int SdlBackend::watchEvent(void* backend, SDL_Event* event) {
+    auto* self = static_cast<SdlBackend*>(backend);
+    // SDL queues a sentinel of its own each time it gathers events: that is no news.
+    if (event->type != SDL_POLLSENTINEL && self->eventListener_) self->eventListener_();
+    return 0;
+}
+
 void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     if (!open_) return;
+    if (updateOutputSize()) releasePrepared();
+    SDL_Rect area = wholeWindow();
+    if (software_ && surfaceHoldsShown_ && shownValid_) area = changedArea(shown_, commands);
     shown_.assign(commands.begin(), commands.end());
     shownValid_ = true;
-    render(commands, true);
+    lastDrawnArea_ = Rect(area.x, area.y, area.w, area.h);
+    if (!SDL_RectEmpty(&area)) render(commands, true, area);
+}
+
+SDL_Rect SdlBackend::wholeWindow() const { return {0, 0, outputWidth_, outputHeight_}; }
+
+SDL_Rect SdlBackend::designArea() const {
+    return {static_cast<int>(placement_.originX), static_cast<int>(placement_.originY),
+            static_cast<int>(std::lround(designSize_.width * placement_.scaleX)),
+            static_cast<int>(std::lround(designSize_.height * placement_.scaleY))};
+}
+
+SDL_Rect SdlBackend::windowBounds(const DrawCommand& command) const {
+    float left = command.corners[0].position.x, right = left, bottom = command.corners[0].position.y, top = bottom;
+    for (const Vertex& corner : command.corners) {
+        left = std::min(left, corner.position.x);
+        right = std::max(right, corner.position.x);
+        bottom = std::min(bottom, corner.position.y);
+        top = std::max(top, corner.position.y);
+    }
+    // Rounding and the snap of upright copies may put a quad's edge a pixel or two outside.
+    constexpr int kMargin = kSnapPixels + 1;
+    const Placement& at = placement_;
+    const int x = static_cast<int>(std::floor(at.originX + left * at.scaleX)) - kMargin;
+    const int y = static_cast<int>(std::floor(at.originY + (designSize_.height - top) * at.scaleY)) - kMargin;
+    SDL_Rect bounds{x, y, static_cast<int>(std::ceil(at.originX + right * at.scaleX)) + kMargin - x,
+                    static_cast<int>(std::ceil(at.originY + (designSize_.height - bottom) * at.scaleY)) + kMargin - y};
+    const SDL_Rect window = wholeWindow();
+    SDL_Rect inside{};
+    return SDL_IntersectRect(&bounds, &window, &inside) ? inside : SDL_Rect{};
+}
+
+SDL_Rect SdlBackend::changedArea(std::span<const DrawCommand> before, std::span<const DrawCommand> after) {
+    SDL_Rect area{};
+    auto add = [&](std::span<const DrawCommand> commands) {
+        for (const DrawCommand& command : commands) area = unite(area, windowBounds(command));
+    };
+    if (before.size() == after.size()) {
+        // Outside the quads that differ, every pixel is drawn by the same quads in the same order.
+        for (size_t i = 0; i < after.size(); ++i)
+            if (!sameCommand(before[i], after[i])) area = unite(area, unite(windowBounds(before[i]), windowBounds(after[i])));
+    } else {
+        // Quads added or removed: what lies between the common start and the common end changed.
+        size_t head = 0;
+        while (head < before.size() && head < after.size() && sameCommand(before[head], after[head])) ++head;
+        size_t tail = 0;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               sameCommand(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+            ++tail;
+        add(before.subspan(head, before.size() - head - tail));
+        add(after.subspan(head, after.size() - head - tail));
+    }
+    // A scaled copy cut by the area would be resampled from a different origin inside it and show
+    // a seam: such copies are drawn whole.
+    for (bool grown = !SDL_RectEmpty(&area); grown;) {
+        grown = false;
+        for (const DrawCommand& command : after) {
+            const SDL_Rect bounds = windowBounds(command);
+            SDL_Rect both{};
+            if (!isScaledCopy(command) || !SDL_IntersectRect(&bounds, &area, &both) || SDL_RectEquals(&both, &bounds))
+                continue;
+            area = unite(area, bounds);
+            grown = true;
+        }
+    }
+    return area;
+}
+
+bool SdlBackend::isScaledCopy(const DrawCommand& command) {
+    const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
+    SDL_Rect source, target;
+    return prepared && uprightRects(command, *prepared, source, target) &&
+           (source.w != target.w || source.h != target.h);
+}
+
+bool SdlBackend::coversOpaquely(const DrawCommand& command, const SDL_Rect& area) {
+    const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
+    SDL_Rect source, target, covered;
+    return prepared && prepared->opaque && command.blend == BlendMode::Alpha && command.corners[0].color.a == 255 &&
+           uprightRects(command, *prepared, source, target) && SDL_IntersectRect(&target, &area, &covered) &&
+           SDL_RectEquals(&covered, &area);
 }
 
 bool SdlBackend::updateOutputSize() {
@@ -244,22 +378,43 @@ void SdlBackend::setContentScale(float pixelsPerUnit) {
     releasePrepared();
 }
 
-void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
-    const Color4B border = options_.keepShape ? options_.borderColour : Color4B{0, 0, 0, 255};
-    SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
-    SDL_RenderClear(renderer_);
-
+void SdlBackend::render(std::span<const DrawCommand> commands, bool present, SDL_Rect area) {
     // Copies prepared for an old size are made again, at the new one, as they are drawn.
-    if (updateOutputSize()) releasePrepared();
+    if (updateOutputSize()) {
+        releasePrepared();
+        area = wholeWindow();
+    }
+    const SDL_Rect window = wholeWindow();
+    const bool whole = SDL_RectEquals(&area, &window);
     // What reaches past the design area (a picture sliding in) stays off the border.
-    const SDL_Rect area{static_cast<int>(placement_.originX), static_cast<int>(placement_.originY),
-                        static_cast<int>(std::lround(designSize_.width * placement_.scaleX)),
-                        static_cast<int>(std::lround(designSize_.height * placement_.scaleY))};
-    SDL_RenderSetClipRect(renderer_, options_.keepShape ? &area : nullptr);
+    SDL_Rect clip = area;
+    if (options_.keepShape) {
+        const SDL_Rect design = designArea();
+        if (!SDL_IntersectRect(&area, &design, &clip)) clip = {};
+    }
+    // Under an opaque picture over the whole area a clear would only be painted over (on the
+    // software renderer a fill of the area; a GPU's clear is kept, as it costs nothing there).
+    if (!software_ || !SDL_RectEquals(&clip, &area) || commands.empty() || !coversOpaquely(commands.front(), area)) {
+        const Color4B border = options_.keepShape ? options_.borderColour : Color4B{0, 0, 0, 255};
+        SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
+        if (whole) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderClear(renderer_);
+        } else {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, whole && !options_.keepShape ? nullptr : &clip);
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
     for (const DrawCommand& command : commands) {
+        if (!whole) {
+            const SDL_Rect bounds = windowBounds(command);
+            if (!SDL_HasIntersection(&bounds, &area)) continue;
+        }
         const Prepared* prepared = command.texture ? textureFor(*command.texture) : nullptr;
         if (command.texture && !prepared) continue;
         SDL_Rect source, target;
@@ -288,8 +443,16 @@ void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
         for (int index : kQuadIndices) batchIndices_.push_back(base + index);
     }
     flushBatch(batchTexture, batchBlend);
+    surfaceHoldsShown_ = software_;
 
-    if (present) SDL_RenderPresent(renderer_);
+    if (!present) return;
+    if (whole) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window surface: only the area drawn is sent on.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
@@ -305,7 +468,7 @@ void SdlBackend::releaseTexture(const Texture2D& texture) {
 Image SdlBackend::readFrame() {
     if (!options_.keepLastFrame || !open_ || !shownValid_) return {};
     // Drawn again and read before presenting: after presenting, a renderer's pixels are undefined.
-    render(shown_, false);
+    render(shown_, false, wholeWindow());
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     Image frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
@@ -490,6 +653,7 @@ SDL_Texture* SdlBackend::upload(const Image& image, bool opaque, int width, int 
 }
 
 void SdlBackend::releasePrepared() {
+    surfaceHoldsShown_ = false;
     for (auto& [id, prepared] : textures_)
         if (prepared.texture) SDL_DestroyTexture(prepared.texture);
     textures_.clear();

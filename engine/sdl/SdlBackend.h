@@ -6,8 +6,10 @@
 // as one-by-one touches, the back keys, window and app life as background and foreground,
 // a steady frame pace, sound effects through SDL_mixer and the SDL message box.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,10 +65,23 @@ public:
     double now() override;
     // Sleeps on a timer until `interval` seconds after `frameStart` (at once when that is past).
     void waitForNextFrame(double frameStart, double interval) override;
-    // Clears to black (to the border colour when the shape is kept), draws the quads mapped from
-    // design units to the window, and presents.
-    // The quads are kept, so that a window uncovered or resized is drawn again without the engine.
+    // On a window system SDL can wait on (X11, Wayland, Windows, macOS), sleeps until `timeout`
+    // after `frameStart` or the first SDL event, a wake() included; elsewhere waits `interval`.
+    void waitAtRest(double frameStart, double interval, double timeout) override;
+    // Queues an SDL event that ends a wait at rest; any thread.
+    void wake() override;
+    // Calls `listener` whenever an event is queued (input, a window change, a wake()), on the
+    // thread that queued it: a page that stopped its animation frames at rest starts them again.
+    void setEventListener(std::function<void()> listener) { eventListener_ = std::move(listener); }
+    // Clears to black (to the border colour when the shape is kept; not under an opaque picture
+    // over the whole window), draws the quads mapped from design units to the window, and
+    // presents. The quads are kept, so that a window uncovered or resized is drawn again without
+    // the engine. On the software renderer, whose window surface keeps the last frame, only the
+    // area where the quads differ from the last frame's is drawn and sent to the window.
     void drawFrame(std::span<const DrawCommand> commands) override;
+    // The window area, in pixels from the top left, that the last drawFrame drew: the whole
+    // window, the part that changed, or empty when nothing did.
+    Rect lastDrawnArea() const { return lastDrawnArea_; }
     // Texture pixels per design unit: textures are prepared at window pixels per design unit
     // divided by this.
     void setContentScale(float pixelsPerUnit) override;
@@ -125,13 +140,28 @@ private:
     void copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
                      const SDL_Rect& target);
     void flushBatch(SDL_Texture* texture, BlendMode blend);
-    void render(std::span<const DrawCommand> commands, bool present);
+    void render(std::span<const DrawCommand> commands, bool present, SDL_Rect area);
+    SDL_Rect wholeWindow() const;
+    // The window pixels the design area covers.
+    SDL_Rect designArea() const;
+    // The window pixels a quad may touch, within the window.
+    SDL_Rect windowBounds(const DrawCommand& command) const;
+    // The window pixels that differ between frames of `before` and `after`, both drawn whole.
+    SDL_Rect changedArea(std::span<const DrawCommand> before, std::span<const DrawCommand> after);
+    bool isScaledCopy(const DrawCommand& command);
+    // Whether `command` is an opaque picture copied over all of `area`.
+    bool coversOpaquely(const DrawCommand& command, const SDL_Rect& area);
+    static int watchEvent(void* backend, SDL_Event* event);
 
     SdlBackendOptions options_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
     std::string openError_;
+    bool software_ = false;  // SDL's software renderer, drawing straight into the window surface
+    bool waitsForEvents_ = false;  // SDL_WaitEventTimeout sleeps on the window system's connection
+    std::atomic<uint32_t> wakeEvent_ = 0;  // the SDL event type of wake(), 0 while closed
+    std::function<void()> eventListener_;
     Size designSize_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -149,6 +179,9 @@ private:
     std::vector<DrawCommand> shown_;
     bool shownValid_ = false;
     bool redrawNeeded_ = false;
+    // The window surface holds shown_ as drawn at the present size and scale (software renderer).
+    bool surfaceHoldsShown_ = false;
+    Rect lastDrawnArea_;
     uint64_t textureUploads_ = 0;
     // One batch: consecutive quads sharing a texture and a blend mode, drawn in one call.
     std::vector<float> batchXY_;

@@ -1,22 +1,126 @@
 // Figures of the browser version in Debian's headless chromium (not a test; the README quotes
 // its output): the site's files and their gzip sizes, time from asking for the page to the home
-// screen online and (after one visit, with the servers gone) offline, and frames per second and
-// the game's own time per frame on the play screen, for each of SDL's renderers in the page and
-// at a phone's viewport.
-// Run after scripts/web-build.sh: node tests/web/figures.js
+// screen online and (after one visit, with the servers gone) offline, frames per second and the
+// game's own time per frame on the play screen, for each of SDL's renderers in the page and at a
+// phone's viewport, and what the page costs at rest on home against about:blank (CPU of all
+// chromium processes and their wakeups).
+// Run after scripts/web-build.sh: node tests/web/figures.js [rest] ("rest": only the figures at rest)
 'use strict';
 
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { kPlayButton, kDailyClose } = require('./places.js');
 const s = require('./support.js');
 
 const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const kPlayButton = { x: 310, y: 296, colour: [93, 195, 73] };
-const kDailyClose = { x: 440, y: 148 };
 const kRuns = 5;
 const kMeasureSeconds = 5;
+// At rest: the first seconds on the page are left out, then this long is counted.
+const kRestSettleSeconds = 3;
+const kRestSeconds = 10;
+const kTicksPerSecond = 100;
+
+// The processes below this one (the browser and its helpers), by their parent links in /proc.
+function descendants(root) {
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const found = [];
+  const walk = (pid) => {
+    for (const [child, parent] of parents) {
+      if (parent !== pid) continue;
+      found.push(child);
+      walk(child);
+    }
+  };
+  walk(root);
+  return found;
+}
+
+// User plus system ticks and voluntary context switches (wakeups) of every thread of every
+// chromium process below this one (not the promotion server), summed.
+function browserCost() {
+  let ticks = 0;
+  let wakeups = 0;
+  for (const pid of descendants(process.pid)) {
+    let tasks = [];
+    try {
+      if (!fs.readlinkSync(`/proc/${pid}/exe`).includes('chrom')) continue;
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const task of tasks) {
+      try {
+        const status = fs.readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
+        wakeups += Number(/voluntary_ctxt_switches:\s+(\d+)/.exec(status)[1]);
+      } catch {
+        // a thread that ended meanwhile
+      }
+    }
+  }
+  return { ticks, wakeups };
+}
+
+// CPU ticks and wakeups a second of a fresh browser showing `open(page)`, counted over
+// kRestSeconds after kRestSettleSeconds.
+async function restingCost(open) {
+  const browser = await s.launchBrowser();
+  try {
+    const context = await s.newContext(browser);
+    const page = await context.newPage();
+    await open(page);
+    await page.waitForTimeout(kRestSettleSeconds * 1000);
+    const before = browserCost();
+    await new Promise((resolve) => setTimeout(resolve, kRestSeconds * 1000));
+    const after = browserCost();
+    return { ticks: after.ticks - before.ticks, wakeupsPerSecond: (after.wakeups - before.wakeups) / kRestSeconds };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page at rest on home against about:blank, each in its own browser, kRuns times interleaved.
+async function restFigures(siteUrl, promoUrl) {
+  const blank = [];
+  const home = [];
+  for (let i = 0; i < kRuns; ++i) {
+    blank.push(await restingCost((page) => page.goto('about:blank')));
+    home.push(
+      await restingCost(async (page) => {
+        await page.goto(`${siteUrl}?promo-url=${promoUrl}`);
+        await waitForHome(page);
+      }),
+    );
+  }
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const span = (values) => `${Math.min(...values)} to ${Math.max(...values)}`;
+  const ticks = (runs) => runs.map((r) => r.ticks);
+  const wakeups = (runs) => runs.map((r) => Math.round(r.wakeupsPerSecond));
+  const ratio = median(ticks(blank)) ? (median(ticks(home)) / median(ticks(blank))).toFixed(1) + 'x' : '-';
+  const tick = 1000 / kTicksPerSecond;
+  console.log(`at rest, all chromium processes over ${kRestSeconds} s after ${kRestSettleSeconds} s, medians of ` +
+              `${kRuns} runs (min to max), on ${os.cpus().length} cores seen:`);
+  console.log(`  home screen: ${median(ticks(home))} ticks of ${tick} ms (${span(ticks(home))}), ` +
+              `${median(wakeups(home))} wakeups/s (${span(wakeups(home))})`);
+  console.log(`  about:blank: ${median(ticks(blank))} ticks (${span(ticks(blank))}), ` +
+              `${median(wakeups(blank))} wakeups/s (${span(wakeups(blank))})`);
+  console.log(`  home against about:blank: ${ratio} the CPU, ` +
+              `${median(wakeups(home)) - median(wakeups(blank))} more wakeups/s`);
+}
 
 function waitForHome(page) {
   return s.waitFor(async () => {
@@ -100,9 +204,18 @@ async function playScreenFrames(browser, siteUrl, promoUrl, renderer, contextOpt
 }
 
 (async () => {
-  const browser = await s.launchBrowser();
   const site = await s.startSiteServer();
   const promo = await s.startPromoServer(JSON.stringify({ ads: [] }), {});
+  if (process.argv[2] === 'rest') {
+    try {
+      await restFigures(site.url, promo.url);
+    } finally {
+      await site.close();
+      await promo.close();
+    }
+    return;
+  }
+  const browser = await s.launchBrowser();
   try {
     for (const line of siteSizes()) console.log(line);
     const online = [];
@@ -121,6 +234,7 @@ async function playScreenFrames(browser, siteUrl, promoUrl, renderer, contextOpt
       console.log(`play screen, ${renderer} renderer, ${viewport}: ${frames.fps.toFixed(1)} frames/s, game time per ` +
                   `frame median ${frames.medianMs.toFixed(2)} ms, 95th percentile ${frames.p95Ms.toFixed(2)} ms`);
     }
+    await restFigures(site.url, promo.url);
   } finally {
     await browser.close();
     await site.close();

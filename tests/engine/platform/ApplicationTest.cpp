@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <thread>
+#include <vector>
+
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -73,6 +77,76 @@ TEST_F(ApplicationTest, RunStepsUntilTheFrameLimitOrTheEndAndPacesEachFrame) {
         EXPECT_DOUBLE_EQ(backend.now(), static_cast<double>(c.framesRun) * director->getAnimationInterval());
         Director::destroyInstance();
     }
+}
+
+// A headless backend that honours waits at rest (its clock jumps by the whole wait, as if no
+// input came) and counts them and its wake-ups.
+class RestingBackend : public HeadlessBackend {
+public:
+    void waitAtRest(double frameStart, double, double timeout) override {
+        ++rests;
+        waitForNextFrame(frameStart, timeout);
+    }
+    void wake() override { ++wakes; }
+    int rests = 0;
+    int wakes = 0;
+};
+
+// A still scene with a per-frame callback adding up the time it is given and a 0.3 s timer
+// noting the clock each time it fires.
+class TimedApp : public Application {
+public:
+    explicit TimedApp(Backend& backend) : backend_(backend) {}
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        scene->schedule(
+            [this](float dt) {
+                gameTime += dt;
+                lastFrameStart = backend_.now();
+            },
+            0, "clock");
+        scene->schedule([this](float) { fired.push_back(backend_.now()); }, 0.3f, "timer");
+        return true;
+    }
+    double gameTime = 0;
+    double lastFrameStart = 0;
+    std::vector<double> fired;
+
+private:
+    Backend& backend_;
+};
+
+TEST_F(ApplicationTest, AtRestTheLoopWaitsLongerWithoutSlowingTheGameClockOrLateTimers) {
+    RestingBackend backend;
+    TimedApp app(backend);
+    ASSERT_EQ(app.run(backend, 100), 0);
+    // 30 still frames at 60 a second, then rests: 100 frames cover far more than 100/60 s.
+    EXPECT_GT(backend.rests, 60);
+    EXPECT_GT(backend.now(), 5.0);
+    // The per-frame callback was given all the time that passed (the first frame is given one
+    // frame interval at clock 0).
+    EXPECT_NEAR(app.gameTime, app.lastFrameStart + 1.0 / 60, 1e-3);
+    ASSERT_GE(app.fired.size(), 15u);
+    for (size_t i = 0; i < app.fired.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Due 0.3 s after the previous firing; never late, at most a frame early.
+        const double due = (i == 0 ? 0 : app.fired[i - 1]) + 0.3;
+        EXPECT_NEAR(app.fired[i], due, 1.0 / 60 + 1e-3);
+        EXPECT_LE(app.fired[i], due + 1e-3);
+    }
+}
+
+TEST_F(ApplicationTest, WorkQueuedFromAnotherThreadWakesTheBackendUntilShutdown) {
+    RestingBackend backend;
+    CountingApp app;
+    ASSERT_TRUE(app.launch(backend));
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    std::thread([scheduler] { scheduler->performFunctionInMainThread([] {}); }).join();
+    EXPECT_EQ(backend.wakes, 1);
+    app.shutdown();
+    scheduler->performFunctionInMainThread([] {});
+    EXPECT_EQ(backend.wakes, 1);
 }
 
 TEST_F(ApplicationTest, AFailedLaunchRunsNoFrame) {

@@ -301,6 +301,124 @@ TEST_F(SdlFixture, FramesAreReadBackOnlyOnceDrawnAndOnlyWhenAsked) {
     EXPECT_TRUE(unread.readFrame().empty());
 }
 
+// A picture whose every pixel differs from its neighbours, so that a copy sampled from a shifted
+// origin shows.
+Image patternImage(int width, int height, uint8_t alpha) {
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.pixels.insert(image.pixels.end(), {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13),
+                                                     static_cast<uint8_t>(x * 3 + y * 5), alpha});
+    return image;
+}
+
+// The pixels in the window as it was last sent, opaque, top row first.
+std::vector<uint8_t> windowPixels(SdlBackend& backend) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(backend.renderer(), &width, &height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4), 0);
+    for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = 255;
+    return pixels;
+}
+
+// `command` turned by `degrees` about its centre.
+DrawCommand turned(DrawCommand command, float degrees) {
+    const Vec2 centre((command.corners[0].position.x + command.corners[3].position.x) / 2,
+                      (command.corners[0].position.y + command.corners[3].position.y) / 2);
+    const float c = std::cos(degrees * 3.14159265f / 180), s = std::sin(degrees * 3.14159265f / 180);
+    for (Vertex& corner : command.corners) {
+        const Vec2 d(corner.position.x - centre.x, corner.position.y - centre.y);
+        corner.position = {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
+    }
+    return command;
+}
+
+// The software renderer keeps the last frame in the window and draws again only where the quads
+// changed: the window then holds exactly what drawing the whole frame gives, stretched over the
+// window or with the shape kept inside a border.
+struct PartialFrameWindow {
+    const char* name;
+    int width, height;
+    bool keepShape;
+    float scale, originX;  // where the design area lands
+};
+
+class PartialFrameTest : public SdlFixture, public ::testing::WithParamInterface<PartialFrameWindow> {};
+
+TEST_P(PartialFrameTest, OnlyTheAreaThatChangedIsDrawnAgainAndTheWindowIsAsIfDrawnWhole) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
+    RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
+    RefPtr<Texture2D> sprite = Texture2D::createWithImage(patternImage(40, 40, 200));
+    RefPtr<Texture2D> small = Texture2D::createWithImage(patternImage(10, 10, 255));
+    const DrawCommand backdrop = quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, background.get());
+    const DrawCommand still = quad(Rect(200, 300, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get());
+    const DrawCommand bar = quad(Rect(100, 500, 200, 20), {255, 0, 0, 160});
+    // Drawn at four times its size: a scaled copy.
+    const DrawCommand zoomed = quad(Rect(300, 100, 40, 40), Color4B::WHITE, BlendMode::Alpha, small.get());
+    const std::vector<DrawCommand> first = {backdrop, still, bar, zoomed};
+    auto with = [&](size_t index, DrawCommand command) {
+        std::vector<DrawCommand> frame = first;
+        frame[index] = command;
+        return frame;
+    };
+    const struct {
+        const char* name;
+        std::vector<DrawCommand> next;
+        Rect mustCover;  // window pixels that changed, or empty when nothing did
+    } cases[] = {
+        {"nothing changed", first, Rect()},
+        {"a sprite moved", with(1, quad(Rect(210, 290, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())),
+         Rect(200, 460, 50, 50)},
+        {"a sprite moved under the bar",
+         with(1, quad(Rect(280, 490, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 270, 120, 230)},
+        {"a sprite moved half over the scaled copy, which is drawn again whole",
+         with(1, quad(Rect(320, 120, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 460, 160, 240)},
+        {"the scaled copy moved half over the sprite",
+         with(3, quad(Rect(220, 310, 40, 40), Color4B::WHITE, BlendMode::Alpha, small.get())), Rect(220, 450, 120, 250)},
+        {"a sprite turned", with(1, turned(still, 30)), Rect(200, 460, 40, 40)},
+        {"the bar faded", with(2, quad(Rect(100, 500, 200, 20), {255, 0, 0, 60})), Rect(100, 280, 200, 20)},
+        {"a quad added on top", [&] {
+             std::vector<DrawCommand> frame = first;
+             frame.push_back(quad(Rect(20, 20, 30, 30), kGreen));
+             return frame;
+         }(), Rect(20, 750, 30, 30)},
+        {"a sprite moved partly past the design area's edge",
+         with(1, quad(Rect(460, 300, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 460, 260, 40)},
+        {"a quad taken away below others", [&] {
+             std::vector<DrawCommand> frame = first;
+             frame.erase(frame.begin() + 2);
+             return frame;
+         }(), Rect(100, 280, 200, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().drawFrame(first);
+        backend().drawFrame(c.next);
+        const Rect drawn = backend().lastDrawnArea();
+        // In window pixels: the rectangles above are for a 480 x 800 window.
+        const Rect mustCover(shape.originX + c.mustCover.origin.x * shape.scale, c.mustCover.origin.y * shape.scale,
+                             c.mustCover.size.width * shape.scale, c.mustCover.size.height * shape.scale);
+        if (mustCover.size.width == 0) {
+            EXPECT_EQ(drawn.size.width * drawn.size.height, 0);
+        } else {
+            EXPECT_TRUE(drawn.containsPoint(mustCover.origin) &&
+                        drawn.containsPoint({mustCover.getMaxX(), mustCover.getMaxY()}))
+                << "drawn " << drawn.origin.x << ", " << drawn.origin.y << " " << drawn.size.width << " x "
+                << drawn.size.height;
+            EXPECT_LT(drawn.size.width * drawn.size.height, shape.width * shape.height / 4) << "far less than the window";
+        }
+        const std::vector<uint8_t> window = windowPixels(backend());
+        EXPECT_TRUE(window == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PartialFrameTest,
+                         ::testing::Values(PartialFrameWindow{"Stretched", 480, 800, false, 1, 0},
+                                           PartialFrameWindow{"ShapeKeptInABorder", 600, 600, true, 0.75f, 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SdlFixture, WindowIsTitledWithTheViewName) {
     EXPECT_STREQ(SDL_GetWindowTitle(backend().window()), "Sdl Test");
     EXPECT_TRUE(backend().isOffscreen());
