@@ -473,7 +473,7 @@ def main():
     for label, key in ROWS:
         mine, theirs = results["ours"][key], results["gweled"][key]
         ratio = statistics.median(mine) / statistics.median(theirs) if statistics.median(theirs) else None
-        print(f"| {label} | {cell(mine)} | {cell(theirs)} | {f'{ratio:.2f}x' if ratio else '-'} |")
+        print(f"| {label} | {cell(mine)} | {cell(theirs)} | {'-' if ratio is None else f'{ratio:.2f}x'} |")
 
 
 if __name__ == "__main__":
