@@ -64,15 +64,19 @@ fetch_source() {
 # A library whose configure checks were recorded for this version and this emscripten
 # (scripts/web-libs/NAME-VERSION-emscripten-X.cmake) has them preloaded instead of run again;
 # checks recorded for another version are not used.
-cmake_build() {
-  local source=$1 prefix=$2 preload=()
-  shift 2
-  local checks=$root/scripts/web-libs/$building-${version_of[$building]}-emscripten-$emscripten.cmake
-  if [ -f "$checks" ]; then
-    preload=(-C "$checks")
-  elif compgen -G "$root/scripts/web-libs/$building-[0-9]*.cmake" >/dev/null; then
-    echo "web-libs: no recorded configure checks for $building ${version_of[$building]} with emscripten $emscripten; configuring in full" >&2
+recorded_checks() { echo "$root/scripts/web-libs/$1-${version_of[$1]}-emscripten-$emscripten.cmake"; }
+# One line on the terminal (not in the build log) when a library has checks recorded, but not for
+# this version and this emscripten.
+say_when_configuring_in_full() {
+  if [ ! -f "$(recorded_checks "$1")" ] && compgen -G "$root/scripts/web-libs/$1-[0-9]*.cmake" >/dev/null; then
+    echo "web-libs: no recorded configure checks for $1 ${version_of[$1]} with emscripten $emscripten; configuring in full" >&2
   fi
+}
+cmake_build() {
+  local source=$1 prefix=$2 preload=() checks
+  shift 2
+  checks=$(recorded_checks "$building")
+  [ ! -f "$checks" ] || preload=(-C "$checks")
   emcmake cmake "${preload[@]}" -S "$source" -B "$source/web-build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$found" -DBUILD_SHARED_LIBS=OFF "$@" &&
     cmake --build "$source/web-build" -j "$jobs" &&
@@ -170,6 +174,7 @@ build_missing() {
     [[ $missing == *" $name "* ]] || continue
     building=$name
     echo "web-libs: building $name ${version_of[$name]}" >&2
+    say_when_configuring_in_full "$name"
     log=$cache/src/$name/build.log
     if ! "build_$name" "${source_of[$name]}" "${prefix_of[$name]}" >"$log" 2>&1; then
       tail -n 40 "$log" >&2
