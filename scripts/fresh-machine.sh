@@ -66,6 +66,8 @@ if [ ! -f "$base" ]; then
 else
   tar -C "$root" -xzf "$base"
 fi
+# Open to every user, as a machine's root folder is (apt fetches as _apt): mktemp made it private.
+chmod 755 "$root"
 
 # A fresh install's sources: the release, its updates and its security suite.
 rm -f "$root/etc/apt/sources.list"
