@@ -17,7 +17,16 @@ root=$PWD
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
-mkdir -p "$cache" build/web
+mkdir -p "$cache/logs" build/web
+# One run at a time on a cache: runs from two clones side by side would share its apt state and
+# its library folders. Sources are unpacked into a folder of this run's own, removed at the end.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  echo "web-libs: waiting for another run on $cache to end" >&2
+  flock 9
+fi
+sources=$(mktemp -d "$cache/sources.XXXXXX")
+trap 'rm -rf "$sources"' EXIT
 # emscripten's JavaScript optimiser needs Debian's node modules (acorn), which a Node.js from
 # elsewhere does not look in.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -154,13 +163,13 @@ for name in "${packages[@]}"; do
     prefix=$cache/$(library_folder "$name" "$version" "$emscripten" "$flags")
     [ -f "$prefix/.built" ] && break
     rm -rf "$prefix"
-    if fetch_source "$name" "$version" "$cache/src/$name"; then
-      source_of[$name]=$(find "$cache/src/$name" -mindepth 1 -maxdepth 1 -type d | head -n1)
+    if fetch_source "$name" "$version" "$sources/$name"; then
+      source_of[$name]=$(find "$sources/$name" -mindepth 1 -maxdepth 1 -type d | head -n1)
       missing+="$name "
       break
     fi
-    echo "web-libs: the sources of $name $version cannot be fetched: $(grep -m1 '^E:' "$cache/src/$name/fetch.log")" >&2
-    [ "$version" != "${versions[-1]}" ] || { cat "$cache/src/$name/fetch.log" >&2; exit 1; }
+    echo "web-libs: the sources of $name $version cannot be fetched: $(grep -m1 '^E:' "$sources/$name/fetch.log")" >&2
+    [ "$version" != "${versions[-1]}" ] || { cat "$sources/$name/fetch.log" >&2; exit 1; }
   done
   version_of[$name]=$version
   prefix_of[$name]=$prefix
@@ -175,14 +184,14 @@ build_missing() {
     building=$name
     echo "web-libs: building $name ${version_of[$name]}" >&2
     say_when_configuring_in_full "$name"
-    log=$cache/src/$name/build.log
+    log=$cache/logs/$name.log
     if ! "build_$name" "${source_of[$name]}" "${prefix_of[$name]}" >"$log" 2>&1; then
       tail -n 40 "$log" >&2
       echo "web-libs: $name failed (log: $log)" >&2
       return 1
     fi
     touch "${prefix_of[$name]}/.built"
-    rm -rf "$cache/src/$name"
+    rm -rf "$sources/$name"
   done
 }
 build_missing libsdl2 libsdl2-mixer libjpeg-turbo &

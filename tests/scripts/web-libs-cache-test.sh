@@ -3,7 +3,7 @@
 # emscripten, cmake and apt-get replaced by stand-ins that only record what they are asked. A build
 # in the cache is reused only for the same version, emscripten and build flags; anything else is
 # built again. The newest version offered is taken, and one that cannot be fetched leaves the next
-# older one. SDL2's recorded configure checks are preloaded for their own version and emscripten
+# older one. Runs side by side on one cache take turns. SDL2's recorded configure checks are preloaded for their own version and emscripten
 # only; any other configures in full, with one line saying so.
 set -uo pipefail
 scripts=$(cd "$1" && pwd)
@@ -108,7 +108,7 @@ built() { sed -n 's/^web-libs: building \([^ ]*\) .*/\1/p' "$work/messages" | so
 built_is() { [ "$(built)" = "$1" ] || { echo "built: '$(built)', wanted: '$1'"; return 1; }; }
 full_configure_lines() { grep -c 'configuring in full' "$work/messages"; }
 # The configure call of library $1.
-configure_of() { grep -- "-S $XDG_CACHE_HOME/zorvanta/web/src/$1/$1-source " "$work/calls"; }
+configure_of() { grep -E -- "-S $XDG_CACHE_HOME/zorvanta/web/sources\.[^/ ]+/$1/$1-source " "$work/calls"; }
 libraries() { cat "$work/repo/build/web/libraries.cmake"; }
 sdl2_checks=$work/repo/scripts/web-libs/libsdl2-2.26.5+dfsg-1-emscripten-3.1.6.cmake
 
@@ -170,5 +170,19 @@ check "  the listing keeps zlib's folder" grep -q "/zlib-1.2.13.dfsg-1+deb12u1-e
 offer sqlite3 3.40.1-2+deb12u2
 echo sqlite3=3.40.1-2+deb12u2 >"$work/unfetchable"
 check "a library whose only version cannot be fetched fails the run" eval '! run >/dev/null'
+
+# Two runs side by side on an empty cache (two clones of one user): one builds, the other waits
+# and reuses its builds.
+rm -f "$work/unfetchable"
+offer sqlite3 3.40.1-2+deb12u1
+export XDG_CACHE_HOME=$work/side-by-side
+"$work/repo/scripts/web-libs.sh" >/dev/null 2>"$work/first" &
+"$work/repo/scripts/web-libs.sh" >/dev/null 2>"$work/second" &
+side_by_side_ok=0
+wait %1 || side_by_side_ok=1
+wait %2 || side_by_side_ok=1
+check "two runs side by side both succeed" [ "$side_by_side_ok" = 0 ]
+check "  each library built once" [ "$(cat "$work/first" "$work/second" | grep -c '^web-libs: building ')" = 8 ]
+check "  no sources left behind" [ -z "$(find "$XDG_CACHE_HOME/zorvanta/web" -maxdepth 1 -name 'sources.*')" ]
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
