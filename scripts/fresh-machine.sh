@@ -131,7 +131,8 @@ if [ "$mode" = play ]; then
   run ./play ./play || status=$?
   extra=$(unneeded_installed)
   echo "fresh-machine: installed after ./play alone, of emscripten, chromium, qemu-user, clang, OpenJDK and :arm64: ${extra:-none}"
-  echo "fresh-machine: dpkg's foreign architectures: $(chroot "$root" dpkg --print-foreign-architectures | tr '\n' ' ')"
+  foreign=$(chroot "$root" dpkg --print-foreign-architectures | tr '\n' ' ')
+  echo "fresh-machine: dpkg's foreign architectures: ${foreign:-none}"
   # The chroot goes; its package list stays for the record.
   chroot "$root" dpkg -l >"$cache/dpkg-l-after-play.txt"
   echo "fresh-machine: $(grep -c '^ii' "$cache/dpkg-l-after-play.txt") packages installed, listed in $cache/dpkg-l-after-play.txt"
