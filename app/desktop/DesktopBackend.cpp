@@ -12,8 +12,6 @@ DesktopBackend::DesktopBackend(engine::SdlBackend& sdl, bool autoplay) : sdl_(sd
 
 bool DesktopBackend::open(const std::string& title, engine::Size designSize) { return sdl_.open(title, designSize); }
 
-void DesktopBackend::close() { sdl_.close(); }
-
 void DesktopBackend::pollInput(std::vector<engine::InputEvent>& out) {
     sdl_.pollInput(out);
     if (!autoplayer_) return;
@@ -48,9 +46,9 @@ void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) {
 
 void DesktopBackend::setContentScale(float pixelsPerUnit) { sdl_.setContentScale(pixelsPerUnit); }
 
-void DesktopBackend::releaseTexture(const engine::Texture2D& texture) { sdl_.releaseTexture(texture); }
+void DesktopBackend::uploadTexture(const engine::Texture2D& texture) { sdl_.uploadTexture(texture); }
 
-engine::Image DesktopBackend::readFrame() { return sdl_.readFrame(); }
+void DesktopBackend::releaseTexture(const engine::Texture2D& texture) { sdl_.releaseTexture(texture); }
 
 engine::AudioDevice& DesktopBackend::audio() { return sdl_.audio(); }
 

@@ -21,8 +21,6 @@ public:
 
     // The SDL backend's.
     bool open(const std::string& title, engine::Size designSize) override;
-    // The SDL backend's.
-    void close() override;
     // The SDL backend's input, then the next event of the autoplayer's gesture, if any.
     void pollInput(std::vector<engine::InputEvent>& out) override;
     // Offscreen, the frame intervals stepped so far; otherwise the SDL backend's clock.
@@ -34,9 +32,9 @@ public:
     // The SDL backend's.
     void setContentScale(float pixelsPerUnit) override;
     // The SDL backend's.
-    void releaseTexture(const engine::Texture2D& texture) override;
+    void uploadTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
-    engine::Image readFrame() override;
+    void releaseTexture(const engine::Texture2D& texture) override;
     // The SDL backend's.
     engine::AudioDevice& audio() override;
     // The SDL backend's.

@@ -1,32 +1,17 @@
 // The desktop program: reads the command line, sets the asset root and the writable folder,
 // runs the game in an SDL window (or offscreen), from a chosen screen and by itself if asked,
-// and can save the last frame as a PNG. Built for the browser, it runs in the page's canvas.
-#include <malloc.h>
-
+// and can save the last frame as a PNG.
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "CommandLine.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopBackend.h"
-#include "app/desktop/DesktopOptions.h"
-#include "engine/base/FileUtils.h"
+#include "app/desktop/ProgramStart.h"
 #include "engine/scene/Director.h"
-#include "engine/sdl/SdlBackend.h"
 #include "engine/textures/Image.h"
-#include "promo/PromoConfig.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include "engine/storage/SettingsStore.h"
-#endif
 
 namespace {
-
-constexpr const char* kProgram = "zorvanta";
-constexpr int kMapThreshold = 128 * 1024;
 
 bool writeScreenshot(const engine::Image& frame, const std::string& path) {
     if (frame.empty()) {
@@ -43,48 +28,12 @@ bool writeScreenshot(const engine::Image& frame, const std::string& path) {
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-// The page's animation frames run the game: main hands them the application's step and returns;
-// what it made lives as long as the page.
-int runInPage(const DesktopOptions& options, const engine::SdlBackendOptions& backendOptions) {
-    auto* backend = new engine::SdlBackend(backendOptions);
-    auto* desktop = new DesktopBackend(*backend, options.autoplay);
-    auto* application = new DesktopApp(options.startScreen);
-    // Each settings write is copied into the browser's storage, so that a reload finds it.
-    engine::SettingsStore::setWriteListener([] { EM_ASM(Module['persistData']()); });
-    if (!application->launch(*desktop)) return 1;
-    emscripten_set_main_loop_arg(
-        [](void* running) {
-            if (!static_cast<DesktopApp*>(running)->step()) emscripten_cancel_main_loop();
-        },
-        application, 0, false);
-    return 0;
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Decoded pictures are large and short-lived (the renderer keeps its own copy): given back to
-    // the system as soon as they are freed, they never pile up in the heap.
-    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
-    CommandLine commandLine(kProgram, "Opens the game in a 480 x 800 window (or offscreen).");
     DesktopOptions options;
-    options.addTo(commandLine);
-    if (const std::optional<int> code = commandLine.parse(argc, argv)) return *code;
-
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(options.assetDir.empty() ? ZORVANTA_DEFAULT_ASSET_DIR : options.assetDir);
-    std::string dataDir = options.dataDir.empty() ? engine::SdlBackend::preferencePath(kProgram) : options.dataDir;
-    if (!dataDir.empty()) files->setWritablePath(dataDir);
-
     engine::SdlBackendOptions backendOptions;
-    backendOptions.offscreen = options.offscreen;
-    backendOptions.keepLastFrame = !options.screenshotPath.empty();
-    PromoConfig::setPromoUrl(options.promoUrl);
-#ifdef __EMSCRIPTEN__
-    return runInPage(options, backendOptions);
-#endif
+    if (const std::optional<int> code = startProgram(argc, argv, options, backendOptions)) return *code;
     engine::SdlBackend backend(backendOptions);
     DesktopBackend desktop(backend, options.autoplay);
 

@@ -19,7 +19,7 @@ public:
 };
 
 void BM_FrameOfMovingNodes(benchmark::State& state) {
-    engine::TestDriver driver;
+    engine::TestDriver driver{engine::Size(480, 800)};
     engine::Scene* scene = engine::Scene::create();
     driver.runScene(scene);
     const int count = static_cast<int>(state.range(0));

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "core/DesignArea.h"
 #include "PromoRecords.h"
 #include "PromoServerProcess.h"
 #include "engine/base/FileUtils.h"
@@ -66,7 +67,7 @@ void launchToHome(benchmark::State& state, bool paced) {
         state.PauseTiming();
         engine::SpriteFrameCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAll();
-        auto driver = std::make_unique<engine::TestDriver>();
+        auto driver = std::make_unique<engine::TestDriver>(kDesignArea);
         engine::Director::getInstance()->setOpenGLView(nullptr);
         GameApp app;
         state.ResumeTiming();

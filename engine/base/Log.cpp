@@ -4,16 +4,11 @@
 #include <cstdio>
 #include <mutex>
 
-#ifdef __ANDROID__
-#include <android/log.h>
-#endif
+#include "engine/base/LogSink.h"
 
 namespace engine {
 
 namespace {
-// Android drops a process's stderr, so there the engine log is the system log under this tag.
-[[maybe_unused]] constexpr const char* kAndroidTag = "engine";
-
 std::mutex logMutex;
 LogCapture* activeCapture = nullptr;
 }  // namespace
@@ -24,11 +19,7 @@ void log(const std::string& line) {
         activeCapture->lines_.push_back(line);
         return;
     }
-#ifdef __ANDROID__
-    __android_log_write(ANDROID_LOG_INFO, kAndroidTag, line.c_str());
-#else
-    std::fprintf(stderr, "%s\n", line.c_str());
-#endif
+    log_sink::writeLine(line);
 }
 
 void logf(const char* format, ...) {
@@ -46,16 +37,12 @@ void logd(const char* tag, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-#ifdef __ANDROID__
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        if (!activeCapture) {
-            __android_log_write(ANDROID_LOG_DEBUG, tag, buffer);
-            return;
-        }
+    std::lock_guard<std::mutex> lock(logMutex);
+    if (activeCapture) {
+        activeCapture->lines_.push_back(std::string(tag) + ": " + buffer);
+        return;
     }
-#endif
-    log(std::string(tag) + ": " + buffer);
+    log_sink::writeDebug(tag, buffer);
 }
 
 LogCapture::LogCapture() {

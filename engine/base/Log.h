@@ -32,6 +32,7 @@ public:
 
 private:
     friend void log(const std::string& line);
+    friend void logd(const char* tag, const char* format, ...);
     std::vector<std::string> lines_;
     LogCapture* previous_;
 };

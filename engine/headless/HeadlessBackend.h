@@ -42,13 +42,12 @@ struct Alert {
 class HeadlessBackend : public Backend {
 public:
     bool open(const std::string& title, Size designSize) override;
-    void close() override {}
     void pollInput(std::vector<InputEvent>& out) override;
     double now() override { return clock_; }
     void waitForNextFrame(double frameStart, double interval) override;
     void drawFrame(std::span<const DrawCommand> commands) override;
+    void uploadTexture(const Texture2D&) override {}
     void releaseTexture(const Texture2D&) override {}
-    Image readFrame() override { return {}; }
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;
 

@@ -13,12 +13,12 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;
 }  // namespace
 
-TestDriver::TestDriver() {
+TestDriver::TestDriver(Size designArea) {
     Director::destroyInstance();
     Director* director = Director::getInstance();
     director->setBackend(&backend_);
     GLView* view = GLView::create("headless");
-    view->setDesignResolutionSize(480, 800, ResolutionPolicy::EXACT_FIT);
+    view->setDesignResolutionSize(designArea.width, designArea.height, ResolutionPolicy::EXACT_FIT);
     director->setOpenGLView(view);
     director->setContentScaleFactor(1.5f);
     director->setAnimationInterval(kFrameInterval);

@@ -10,9 +10,9 @@ class Scene;
 
 class TestDriver {
 public:
-    // Sets up a fresh director on a headless backend: 480 x 800 design units, exact fit,
+    // Sets up a fresh director on a headless backend: `designArea` in design units, exact fit,
     // content scale factor 1.5, 60 frames per second. The engine log is captured for reading.
-    TestDriver();
+    explicit TestDriver(Size designArea);
     // Ends the running scene and drops the director.
     ~TestDriver();
     TestDriver(const TestDriver&) = delete;

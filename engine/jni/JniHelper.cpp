@@ -1,11 +1,9 @@
 #include "engine/jni/JniHelper.h"
 
-#include <jni.h>
-#include <unicode/ustring.h>
-
 #include <atomic>
 
 #include "engine/base/Log.h"
+#include "engine/jni/JavaBridge.h"
 
 namespace engine {
 
@@ -16,44 +14,7 @@ std::function<void(const JniHelper::HostCall&)>& callObserver() {
     return observer;
 }
 
-constexpr jint kJniVersion = JNI_VERSION_1_6;
-constexpr char16_t kReplacementCharacter = 0xFFFD;
-
-std::atomic<JavaVM*> processVm{nullptr};
-
-// Remembers that this helper attached its thread to a VM, and detaches the thread when it ends:
-// a thread that exits attached leaks its Java thread and keeps the VM from shutting down.
-class ThreadAttachment {
-public:
-    ~ThreadAttachment() {
-        if (vm_) vm_->DetachCurrentThread();
-    }
-
-    JNIEnv* attach(JavaVM* vm) {
-        JNIEnv* env = nullptr;
-#ifdef __ANDROID__
-        jint status = vm->AttachCurrentThread(&env, nullptr);
-#else
-        jint status = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
-#endif
-        if (status != JNI_OK) return nullptr;
-        vm_ = vm;
-        return env;
-    }
-
-private:
-    JavaVM* vm_ = nullptr;
-};
-
-thread_local ThreadAttachment threadAttachment;
-
-JNIEnv* currentThreadEnv(JavaVM* vm) {
-    JNIEnv* env = nullptr;
-    jint status = vm->GetEnv(reinterpret_cast<void**>(&env), kJniVersion);
-    if (status == JNI_OK) return env;
-    if (status == JNI_EDETACHED) return threadAttachment.attach(vm);
-    return nullptr;
-}
+std::atomic<void*> processVm{nullptr};
 
 // "(Ljava/lang/String;...)V" with `count` string parameters.
 std::string signatureTakingStrings(size_t count) {
@@ -62,65 +23,9 @@ std::string signatureTakingStrings(size_t count) {
     return signature + ")V";
 }
 
-// Decodes UTF-8, each ill-formed sequence becoming one U+FFFD. Never yields more UTF-16 units
-// than the text has bytes.
-std::u16string utf16FromUtf8(const std::string& text) {
-    std::u16string decoded(text.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(decoded.data(), static_cast<int32_t>(decoded.size()), &length, text.data(),
-                         static_cast<int32_t>(text.size()), kReplacementCharacter, nullptr, &error);
-    decoded.resize(U_SUCCESS(error) ? length : 0);
-    return decoded;
-}
-
-std::string utf8FromJavaString(JNIEnv* env, jstring text) {
-    jsize length = env->GetStringLength(text);
-    const jchar* chars = env->GetStringChars(text, nullptr);
-    if (!chars) return {};
-    std::string encoded(static_cast<size_t>(length) * 3, '\0');
-    int32_t encodedLength = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strToUTF8WithSub(encoded.data(), static_cast<int32_t>(encoded.size()), &encodedLength,
-                       reinterpret_cast<const UChar*>(chars), length, kReplacementCharacter,
-                       nullptr, &error);
-    env->ReleaseStringChars(text, chars);
-    encoded.resize(U_SUCCESS(error) ? encodedLength : 0);
-    return encoded;
-}
-
-// Java's NewStringUTF accepts modified UTF-8 only and misreads or rejects other bytes (an
-// invalid sequence, a four-byte character, a NUL), so strings are built from UTF-16 instead.
-jstring newJavaString(JNIEnv* env, const std::string& utf8) {
-    std::u16string text = utf16FromUtf8(utf8);
-    return env->NewString(reinterpret_cast<const jchar*>(text.data()),
-                          static_cast<jsize>(text.size()));
-}
-
-// Clears the pending exception and describes it (its toString()) for the log.
-std::string takePendingException(JNIEnv* env) {
-    jthrowable thrown = env->ExceptionOccurred();
-    env->ExceptionClear();
-    if (!thrown) return "no exception";
-    std::string description = "an exception that cannot describe itself";
-    jclass type = env->GetObjectClass(thrown);
-    jmethodID toString = env->GetMethodID(type, "toString", "()Ljava/lang/String;");
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-    } else {
-        auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-        if (env->ExceptionCheck()) env->ExceptionClear();
-        if (text) description = utf8FromJavaString(env, text);
-        env->DeleteLocalRef(text);
-    }
-    env->DeleteLocalRef(type);
-    env->DeleteLocalRef(thrown);
-    return description;
-}
-
 }  // namespace
 
-void JniHelper::setJavaVM(void* vm) { processVm.store(static_cast<JavaVM*>(vm)); }
+void JniHelper::setJavaVM(void* vm) { processVm.store(vm); }
 
 void* JniHelper::getJavaVM() { return processVm.load(); }
 
@@ -132,53 +37,14 @@ bool JniHelper::callStaticVoidMethod(const std::string& classPath, const std::st
                                      const std::string& signature,
                                      const std::vector<std::string>& stringArgs) {
     if (callObserver()) callObserver()({classPath, method, signature, stringArgs});
-    JavaVM* vm = processVm.load();
+    void* vm = processVm.load();
     if (!vm) return false;
-    const std::string target = classPath + "." + method + signature;
     if (signature != signatureTakingStrings(stringArgs.size())) {
-        log("JniHelper: " + target + " cannot be called with " +
+        log("JniHelper: " + classPath + "." + method + signature + " cannot be called with " +
             std::to_string(stringArgs.size()) + " text arguments");
         return false;
     }
-    JNIEnv* env = currentThreadEnv(vm);
-    if (!env) {
-        log("JniHelper: cannot attach this thread to the Java VM to call " + target);
-        return false;
-    }
-
-    jclass type = env->FindClass(classPath.c_str());
-    if (!type) {
-        log("JniHelper: cannot load class " + classPath + ": " + takePendingException(env));
-        return false;
-    }
-    jmethodID id = env->GetStaticMethodID(type, method.c_str(), signature.c_str());
-    if (!id) {
-        log("JniHelper: static method " + target + " not found: " + takePendingException(env));
-        env->DeleteLocalRef(type);
-        return false;
-    }
-
-    std::vector<jvalue> values(stringArgs.size());
-    for (size_t i = 0; i < stringArgs.size() && !env->ExceptionCheck(); ++i)
-        values[i].l = newJavaString(env, stringArgs[i]);
-    bool ran = false;
-    if (env->ExceptionCheck()) {
-        log("JniHelper: cannot build the arguments of " + target + ": " +
-            takePendingException(env));
-    } else {
-        env->CallStaticVoidMethodA(type, id, values.data());
-        ran = !env->ExceptionCheck();
-        if (!ran) log("JniHelper: " + target + " raised " + takePendingException(env));
-    }
-    for (const jvalue& value : values) env->DeleteLocalRef(value.l);
-    env->DeleteLocalRef(type);
-    return ran;
+    return java_bridge::callStaticVoidMethod(vm, classPath, method, signature, stringArgs);
 }
 
 }  // namespace engine
-
-// The app's runtime calls this when it loads the library; on the desktop nothing calls it.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    engine::JniHelper::setJavaVM(vm);
-    return engine::kJniVersion;
-}

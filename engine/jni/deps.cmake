@@ -1,6 +1,6 @@
-# In the browser, or without the bridge, there is no Java VM: browser/JniHelper.cpp only reports
+# In the browser, or without the bridge, there is no Java VM: browser/JavaBridge.cpp fails
 # the calls.
-if(EMSCRIPTEN OR NOT ZORVANTA_JAVA_BRIDGE)
+if(EMSCRIPTEN OR NOT ENGINE_JAVA_BRIDGE)
   return()
 endif()
 # The JNI helper compiles against jni.h and ICU. It never links libjvm: the Java VM is the one of

@@ -1,5 +1,6 @@
 // The narrow interface that a platform backend (headless, SDL) implements for the engine:
-// the output surface and frame pump, input, quad drawing, audio device and message box.
+// the output surface and frame pump, input, texture copies and quad drawing, audio device and
+// message box.
 #pragma once
 #include <span>
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/textures/Image.h"
 
 namespace engine {
 
@@ -55,8 +55,6 @@ public:
 
     // Opens the output surface; `title` names the window, `designSize` is the design area in units.
     virtual bool open(const std::string& title, Size designSize) = 0;
-    // Closes the surface and frees what the backend holds.
-    virtual void close() = 0;
     // Appends the input that arrived since the last call, locations already in design units.
     virtual void pollInput(std::vector<InputEvent>& out) = 0;
     // Seconds since an arbitrary start; the frame loop takes its frame time from it.
@@ -68,10 +66,11 @@ public:
     // Texture pixels per design unit (the director's content scale factor); a backend may prepare
     // its copies of textures for the size they are shown at.
     virtual void setContentScale(float /*pixelsPerUnit*/) {}
+    // Takes the backend's copy of a new texture (it may then free the engine's pixels), so that the
+    // pictures a screen loads are never all held twice.
+    virtual void uploadTexture(const Texture2D& texture) = 0;
     // Frees the backend's copy of a texture that is being destroyed.
     virtual void releaseTexture(const Texture2D& texture) = 0;
-    // The last frame drawn, top row first; empty when the backend keeps no pixels.
-    virtual Image readFrame() = 0;
     // The device that plays sound effects.
     virtual AudioDevice& audio() = 0;
     // Shows the platform's alert box.

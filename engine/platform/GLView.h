@@ -30,7 +30,7 @@ public:
 
 private:
     std::string viewName_;
-    Size designSize_{480, 800};
+    Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::EXACT_FIT;
 };
 

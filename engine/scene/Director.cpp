@@ -77,7 +77,7 @@ void Director::setContentScaleFactor(float factor) {
 
 void Director::setOpenGLView(GLView* view) { view_ = view; }
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(480, 800); }
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
 
 void Director::runWithScene(Scene* scene) {
     if (!scene || runningScene_) return;

@@ -7,6 +7,9 @@ namespace engine {
 class Scene : public Node {
 public:
     static Scene* create();
+    // A new scene holding `content` (a screen's layer); nullptr when `content` is null, as a
+    // screen factory that failed gives it.
+    static Scene* createWith(Node* content);
     // Sizes the scene to the window and places it by its origin.
     bool init() override;
 };

@@ -101,6 +101,8 @@ std::string SdlBackend::preferencePath(const std::string& appName) {
 bool SdlBackend::open(const std::string& title, Size designSize) {
     if (open_) return true;
     designSize_ = designSize;
+    const int windowWidth = options_.windowWidth > 0 ? options_.windowWidth : static_cast<int>(designSize.width);
+    const int windowHeight = options_.windowHeight > 0 ? options_.windowHeight : static_cast<int>(designSize.height);
     if (!initVideo(options_.offscreen)) {
         logf("sdl: video does not start (%s)", SDL_GetError());
         return false;
@@ -113,8 +115,8 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     // not through a GL texture. SDL_RENDER_DRIVER still picks another renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                               options_.windowHeight, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                               SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
         logf("sdl: no window to draw in (%s)", SDL_GetError());
@@ -128,8 +130,7 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     if (whiteTexel_) SDL_UpdateTexture(whiteTexel_, nullptr, &white, 4);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, options_.windowWidth,
-         options_.windowHeight);
+    logf("sdl: %s video, %s renderer, window %dx%d", SDL_GetCurrentVideoDriver(), info.name, windowWidth, windowHeight);
     const uint32_t windowFormat = SDL_GetWindowPixelFormat(window_);
     opaqueFormat_ = opaqueFormatFor(windowFormat);
     alphaFormat_ = alphaFormatFor(windowFormat);
@@ -137,10 +138,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     updateOutputSize();
     open_ = true;
     textureUploads_ = 0;
-    Texture2D::setDestroyListener([this](const Texture2D& texture) { releaseTexture(texture); });
-    // A copy made as soon as the picture is decoded lets the engine's copy go at once, so that the
-    // pictures a screen loads are never all held twice.
-    Texture2D::setCreateListener([this](const Texture2D& texture) { textureFor(texture); });
     audio_.open();
     return true;
 }
@@ -148,8 +145,6 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
 void SdlBackend::close() {
     if (!open_) return;
     audio_.close();
-    Texture2D::setDestroyListener(nullptr);
-    Texture2D::setCreateListener(nullptr);
     releasePrepared();
     shown_.clear();
     shownValid_ = false;

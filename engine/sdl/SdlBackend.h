@@ -14,6 +14,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/sdl/SdlAudioDevice.h"
+#include "engine/textures/Image.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -29,9 +30,9 @@ struct SdlBackendOptions {
     // Let readFrame() read the last frame back (it draws that frame again when asked; the frames
     // themselves are not read back).
     bool keepLastFrame = false;
-    // The window's size in pixels when it opens.
-    int windowWidth = 480;
-    int windowHeight = 800;
+    // The window's size in pixels when it opens; 0 takes the design size.
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 class SdlBackend : public Backend {
@@ -47,7 +48,7 @@ public:
     // Starts SDL, opens the window titled `title` and the sound device (silent when there is none).
     bool open(const std::string& title, Size designSize) override;
     // Frees the textures, the sound device, the window and SDL itself; safe to call twice.
-    void close() override;
+    void close();
     // Turns the SDL events that arrived into engine input, locations in design units.
     void pollInput(std::vector<InputEvent>& out) override;
     // Seconds on a steady clock since the backend was made.
@@ -60,11 +61,16 @@ public:
     // Texture pixels per design unit: textures are prepared at window pixels per design unit
     // divided by this.
     void setContentScale(float pixelsPerUnit) override;
+    // Prepares the SDL copy of `texture` at once; before open() there is no renderer to hold one,
+    // and the first draw makes it.
+    void uploadTexture(const Texture2D& texture) override {
+        if (open_) textureFor(texture);
+    }
     // Destroys the SDL copy of `texture`, if one was made.
     void releaseTexture(const Texture2D& texture) override;
     // The last frame drawn, top row first, opaque, drawn again to be read; empty unless
     // keepLastFrame was asked for, before the first frame and once a texture of it has gone.
-    Image readFrame() override;
+    Image readFrame();
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
     void showMessageBox(const std::string& title, const std::string& message) override;
@@ -104,7 +110,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
-    Size designSize_{480, 800};
+    Size designSize_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SdlAudioDevice audio_;

@@ -13,6 +13,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/storage/StorageSync.h"
 
 namespace engine {
 
@@ -40,7 +41,6 @@ constexpr const char* kTableName = "settings";
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 std::unique_ptr<SettingsStore> instance;
-std::function<void()> writeListener;
 
 // SQLite's message, with the operating system's reason when there is one ("disk I/O error: No space
 // left on device").
@@ -235,8 +235,6 @@ SettingsStore* SettingsStore::getInstance() {
 }
 
 void SettingsStore::destroyInstance() { instance.reset(); }
-
-void SettingsStore::setWriteListener(std::function<void()> listener) { writeListener = std::move(listener); }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     if (!findValue(key, ValueType::Bool)) return defaultValue;
@@ -498,7 +496,7 @@ void SettingsStore::finishWrite(const char* key) {
         logf("settings store: cannot write \"%s\" (%s); the stored value is unchanged", printable(key),
              errorOf(db_).c_str());
     sqlite3_reset(writeStatement_);
-    if (written && writeListener) writeListener();
+    if (written) storage_sync::written();
 }
 
 }  // namespace engine

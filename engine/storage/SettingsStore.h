@@ -17,7 +17,6 @@
 // write of a process that was killed), and changes last for the run. Each such event writes one
 // log line.
 #pragma once
-#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -37,9 +36,6 @@ public:
     static SettingsStore* getInstance();
     // Closes the store; the next getInstance() reopens it, e.g. after the writable path changed.
     static void destroyInstance();
-    // Runs `listener` after every write the store took (a page then copies the store's files into
-    // the browser's storage); an empty function stops it.
-    static void setWriteListener(std::function<void()> listener);
 
     // The bool stored under `key`, or `defaultValue` when there is none.
     bool getBoolForKey(const char* key, bool defaultValue);

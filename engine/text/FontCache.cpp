@@ -5,18 +5,9 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/text/DefaultFonts.h"
 
 namespace engine {
-
-namespace {
-
-// Where a default face is looked for until one is set: the desktop's and the phone's common sans face.
-const char* const kDefaultFontCandidates[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/system/fonts/Roboto-Regular.ttf",
-};
-
-}  // namespace
 
 FontCache* FontCache::getInstance() {
     static FontCache instance;
@@ -28,7 +19,7 @@ FontCache::FontCache() {
         library_ = nullptr;
         log("FontCache: FreeType did not start; labels draw nothing");
     }
-    for (const char* candidate : kDefaultFontCandidates)
+    for (const char* candidate : default_fonts::candidates())
         if (FileUtils::getInstance()->isFileExist(candidate)) {
             defaultFontFile_ = candidate;
             break;

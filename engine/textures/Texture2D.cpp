@@ -3,15 +3,21 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/platform/Backend.h"
+#include "engine/scene/Director.h"
+
 namespace engine {
 
 namespace {
 
 std::atomic<uint64_t> lastTextureId{0};
 
-// Made before main, so that they outlive the autorelease pool's last drain at exit.
-std::function<void(const Texture2D&)> createListener;
-std::function<void(const Texture2D&)> destroyListener;
+// The backend that holds the textures' copies; none once the director is gone (a backend frees
+// what it holds when it closes).
+Backend* currentBackend() {
+    Director* director = Director::peekInstance();
+    return director ? director->getBackend() : nullptr;
+}
 
 bool isOpaqueImage(const Image& image) {
     for (size_t alpha = 3; alpha < image.pixels.size(); alpha += 4)
@@ -23,7 +29,7 @@ bool isOpaqueImage(const Image& image) {
 
 Texture2D* Texture2D::createWithImage(Image image, Reload reload) {
     Texture2D* texture = createAutoreleased<Texture2D>(std::move(image), std::move(reload));
-    if (texture && createListener) createListener(*texture);
+    if (Backend* backend = texture ? currentBackend() : nullptr) backend->uploadTexture(*texture);
     return texture;
 }
 
@@ -40,17 +46,9 @@ void Texture2D::releasePixels() const {
     if (reload_) image_ = Image{};
 }
 
-void Texture2D::setCreateListener(std::function<void(const Texture2D&)> listener) {
-    createListener = std::move(listener);
-}
-
-void Texture2D::setDestroyListener(std::function<void(const Texture2D&)> listener) {
-    destroyListener = std::move(listener);
-}
-
 Texture2D::~Texture2D() {
     // A texture whose set-up failed never reached anyone who could hold a copy of it.
-    if (id_ != 0 && destroyListener) destroyListener(*this);
+    if (Backend* backend = id_ != 0 ? currentBackend() : nullptr) backend->releaseTexture(*this);
 }
 
 bool Texture2D::init(Image image, Reload reload) {

@@ -1,4 +1,5 @@
 // A decoded picture held for drawing. Sizes are in pixels (a sprite divides them by the content scale factor).
+// The director's backend takes its copy when the texture is made and frees it when the texture goes.
 // A texture made from a file can have its pixels decoded again, so a backend that holds its own
 // copy may free the engine's: each picture is then held once.
 #pragma once
@@ -34,11 +35,6 @@ public:
     bool hasPixels() const { return !image_.empty(); }
     // A number unique to this texture among all textures of the process, never reused.
     uint64_t getId() const { return id_; }
-    // Sets the function called with every texture once it is made (a renderer may take its copy
-    // there, so that pixels it frees do not wait for the first draw).
-    static void setCreateListener(std::function<void(const Texture2D&)> listener);
-    // Sets the function called with every texture being destroyed (the renderer frees its copy there).
-    static void setDestroyListener(std::function<void(const Texture2D&)> listener);
 
     ~Texture2D() override;
 

@@ -1,6 +1,7 @@
 #include "launch/GameApp.h"
 
 #include "BuildSettings.h"
+#include "core/DesignArea.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const char* const kViewName = "Zorvanta";
-constexpr float kDesignWidth = 480, kDesignHeight = 800;
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr float kContentScaleFactor = 1.5f;
 
@@ -28,7 +28,7 @@ bool GameApp::applicationDidFinishLaunching() {
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
-    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
+    view->setDesignResolutionSize(kDesignArea.width, kDesignArea.height, engine::ResolutionPolicy::EXACT_FIT);
     director->setContentScaleFactor(kContentScaleFactor);
     ScreenRoutes::install();
     // Before any atlas is loaded: the loading screen loads the first ones.

@@ -35,16 +35,9 @@ std::string number(int value) {
 }  // namespace
 
 engine::Scene* PlayLayer::createScene(int level) {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new PlayLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->initMatrix(level);
-    layer->autorelease();
-    scene->addChild(layer);
-    return scene;
+    PlayLayer* layer = engine::createAutoreleased<PlayLayer>();
+    if (layer) layer->initMatrix(level);
+    return engine::Scene::createWith(layer);
 }
 
 PlayLayer::~PlayLayer() = default;

@@ -1,8 +1,8 @@
 // The play screen: one level at a time on a 7 x 9 board, with its heads-up display and popups.
 //
-// The board half of the class lives in src/core (PlayLayerBoard, PlayLayerMoves, PlayLayerChains,
-// PlayLayerTick, PlayLayerHints); the screen half in src/play (PlayLayer, PlayLayerEndGame,
-// PlayLayerDaily).
+// The class is split by concern: the board half in PlayLayerBoard, PlayLayerMoves,
+// PlayLayerChains, PlayLayerTick and PlayLayerHints; the screen half in PlayLayer,
+// PlayLayerEndGame and PlayLayerDaily.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -110,11 +110,7 @@ void LevelLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
 }
 
 engine::Scene* LevelLayer::createScene(int level, bool fromPack) {
-    LevelLayer* layer = createLevel(level, fromPack);
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(createLevel(level, fromPack));
 }
 
 LevelLayer* LevelLayer::createLevel(int level, bool fromPack) {

@@ -126,11 +126,7 @@ void LevelMenuLayer::onKeyReleased(engine::KeyCode key, engine::Event*) {
 }
 
 engine::Scene* LevelMenuLayer::createScene() {
-    LevelMenuLayer* layer = create();
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(create());
 }
 
 LevelMenuLayer* LevelMenuLayer::create() {

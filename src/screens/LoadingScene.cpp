@@ -84,9 +84,7 @@ bool readsWhole(const nlohmann::json& list) {
 }  // namespace
 
 engine::Scene* LoadingScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LoadingScene* layer = LoadingScene::create()) scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(LoadingScene::create());
 }
 
 LoadingScene* LoadingScene::create() { return engine::createAutoreleased<LoadingScene>(); }

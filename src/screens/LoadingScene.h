@@ -29,7 +29,7 @@ public:
     // Image downloads in flight at once.
     static constexpr int kParallelDownloads = 4;
 
-    // A new scene holding a new loading screen.
+    // A new scene holding a new loading screen, or nullptr when its set-up fails.
     static engine::Scene* scene();
     // The loading screen alone, set up and autoreleased; nullptr when set-up fails.
     static LoadingScene* create();

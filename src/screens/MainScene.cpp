@@ -50,9 +50,7 @@ float heightAt(const engine::Node* node, float scale) { return node ? node->getC
 }  // namespace
 
 engine::Scene* MainScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MainScene* layer = MainScene::create()) scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(MainScene::create());
 }
 
 MainScene* MainScene::create() { return engine::createAutoreleased<MainScene>(); }

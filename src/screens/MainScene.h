@@ -13,7 +13,7 @@ class Scene;
 
 class MainScene : public engine::Layer {
 public:
-    // A new scene holding a new home screen as its only child.
+    // A new scene holding a new home screen as its only child, or nullptr when its set-up fails.
     static engine::Scene* scene();
     // The home screen alone, set up and autoreleased; nullptr when set-up fails.
     static MainScene* create();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "core/DesignArea.h"
 #include "core/GameClock.h"
 #include "core/MyUtils.h"
 #include "core/SushiSprite.h"
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         TemporaryStoreTest::SetUp();
         makeAssetRoot();
-        driver_ = std::make_unique<engine::TestDriver>();
+        driver_ = std::make_unique<engine::TestDriver>(kDesignArea);
         ScreenRoutes::install();
         engine::setAtlasKey(build_settings::kAtlasKey);
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz"))

@@ -1,6 +1,7 @@
 // The shared context: its defaults and the rotation of the promotion index.
 #include <gtest/gtest.h>
 
+#include "core/DesignArea.h"
 #include "engine/base/RefPtr.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/scene/Scene.h"
@@ -31,7 +32,7 @@ TEST_F(ContextTest, InitContextEmptiesThePromotionStateButKeepsTheScene) {
     context->refreshTime = 6;
     context->isGooglePlus = false;
     context->isShowPopup = true;
-    engine::TestDriver driver;
+    engine::TestDriver driver{kDesignArea};
     engine::RefPtr<engine::Scene> scene(engine::Scene::create());
     context->currentScene = scene.get();
 

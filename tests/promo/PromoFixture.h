@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "core/DesignArea.h"
 #include "PromoServerProcess.h"
 #include "RefusingPort.h"
 #include "core/MyUtils.h"
@@ -55,7 +56,7 @@ protected:
         engine::SettingsStore::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(dataDir());
         engine::FileUtils::getInstance()->setAssetRoot(ZORVANTA_ASSET_DIR);
-        driver_ = std::make_unique<engine::TestDriver>();
+        driver_ = std::make_unique<engine::TestDriver>(kDesignArea);
         setGameAtlasKey();
 
         // Responses still reach the director's scheduler queue; the test hears of each one so

@@ -1,6 +1,7 @@
 // The game's own particle file and font, as the asset build makes them, on the engine's readers.
 #include <gtest/gtest.h>
 
+#include "core/DesignArea.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/headless/TestDriver.h"
@@ -21,7 +22,7 @@ protected:
         engine::FileUtils::getInstance()->setAssetRoot("");
     }
 
-    engine::TestDriver driver_;
+    engine::TestDriver driver_{kDesignArea};
     engine::Scene* scene_ = engine::Scene::create();
 };
 

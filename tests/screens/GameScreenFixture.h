@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "core/DesignArea.h"
 #include "engine/base/FileUtils.h"
 #include "engine/headless/TestDriver.h"
 #include "engine/jni/JniHelper.h"
@@ -27,7 +28,7 @@ class GameScreenFixture : public TemporaryStoreTest {
 protected:
     void SetUp() override {
         TemporaryStoreTest::SetUp();
-        driver_ = std::make_unique<engine::TestDriver>();
+        driver_ = std::make_unique<engine::TestDriver>(kDesignArea);
         engine::FileUtils::getInstance()->setAssetRoot(ZORVANTA_ASSET_DIR);
         engine::setAtlasKey(build_settings::kAtlasKey);
         loadAtlas();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "BuildSettings.h"
+#include "core/DesignArea.h"
 #include "core/GameClock.h"
 #include "core/LevelTables.h"
 #include "core/MyUtils.h"
@@ -51,7 +52,7 @@ LevelReplay::LevelReplay(const std::string& assetDir) {
     engine::SettingsStore::destroyInstance();
     engine::FileUtils::getInstance()->setWritablePath(storeDirectory_);
     engine::FileUtils::getInstance()->setAssetRoot(assetDir);
-    driver_ = std::make_unique<engine::TestDriver>();
+    driver_ = std::make_unique<engine::TestDriver>(kDesignArea);
     engine::setAtlasKey(build_settings::kAtlasKey);
     if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz")) {
         error_ = "no game assets in " + assetDir;

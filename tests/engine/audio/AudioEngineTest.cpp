@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(AudioEngineTest, PlaysReachTheDeviceWithTheFileResolvedAndTheirParameters) {
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     AudioEngine::preloadEffect("click.mp3");
     int first = AudioEngine::playEffect("click.mp3");
     int second = AudioEngine::playEffect("break.mp3", true, 1.5f, -0.5f, 0.25f);
@@ -42,7 +42,7 @@ TEST_F(AudioEngineTest, PlaysReachTheDeviceWithTheFileResolvedAndTheirParameters
 }
 
 TEST_F(AudioEngineTest, TheVolumeIsClampedAndForwarded) {
-    TestDriver driver;
+    TestDriver driver{Size(480, 800)};
     struct Case {
         float given, expected;
     };

@@ -16,7 +16,7 @@ namespace {
 
 TEST(HttpClientSchedulerTest, CallbacksRunOnTheMainThreadDuringAFrame) {
     PromoServerProcess server;
-    engine::TestDriver driver;
+    engine::TestDriver driver{engine::Size(480, 800)};
     const std::thread::id mainThread = std::this_thread::get_id();
     bool called = false;
     bool succeed = false;

@@ -41,7 +41,7 @@ protected:
     }
 
     TempAssetDir assets_{"presentation"};
-    TestDriver driver_;
+    TestDriver driver_{Size(480, 800)};
     Scene* scene_ = Scene::create();
 };
 

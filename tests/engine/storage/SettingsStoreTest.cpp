@@ -149,36 +149,6 @@ TEST_F(SettingsStoreValuesTest, AFreshInstallLogsNothingAndLeavesOneFileAfterClo
     EXPECT_EQ(names, std::vector<std::string>{SettingsStore::kFileName});
 }
 
-// ---- The write listener ----------------------------------------------------------------------
-
-// The page copies the store's files into the browser's storage when it hears a write, so each
-// write must be in the file by then, as another connection reading the file sees it.
-TEST_F(SettingsStoreValuesTest, TheWriteListenerHearsEachWriteOnceItIsInTheFile) {
-    std::vector<std::string> seen;
-    auto readBack = [this] {
-        sqlite3* other = nullptr;
-        std::string text;
-        if (sqlite3_open_v2(storePath().c_str(), &other, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* read = nullptr;
-            sqlite3_prepare_v2(other, "SELECT key, value FROM settings ORDER BY key;", -1, &read, nullptr);
-            while (read && sqlite3_step(read) == SQLITE_ROW)
-                text += reinterpret_cast<const char*>(sqlite3_column_text(read, 0)) + std::string("=") +
-                        reinterpret_cast<const char*>(sqlite3_column_text(read, 1)) + " ";
-            sqlite3_finalize(read);
-        }
-        sqlite3_close(other);
-        return text;
-    };
-    SettingsStore::setWriteListener([&] { seen.push_back(readBack()); });
-    store()->setBoolForKey("sound", false);
-    store()->setIntegerForKey("level", 7);
-    store()->setStringForKey("list", "abc");
-    store()->getIntegerForKey("level", 0);
-    SettingsStore::setWriteListener({});
-    store()->setIntegerForKey("level", 8);
-    EXPECT_EQ(seen, (std::vector<std::string>{"sound=0 ", "level=7 sound=0 ", "level=7 list=abc sound=0 "}));
-}
-
 // ---- Damaged store files ---------------------------------------------------------------------
 
 struct DamageCase {

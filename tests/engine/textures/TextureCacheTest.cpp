@@ -8,10 +8,19 @@
 #include "TestPictures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/scene/Director.h"
 #include "engine/textures/AtlasCodec.h"
 
 namespace engine {
 namespace {
+
+// Hears which textures the engine has the backend free.
+class ReleaseRecordingBackend : public HeadlessBackend {
+public:
+    void releaseTexture(const Texture2D& texture) override { released.push_back(texture.getId()); }
+    std::vector<uint64_t> released;
+};
 
 const AtlasKey kKey = {{7, 8, 9, 10}};
 
@@ -19,7 +28,7 @@ class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setAtlasKey(kKey);
-        Texture2D::setDestroyListener([this](const Texture2D& texture) { destroyed_.push_back(texture.getId()); });
+        Director::getInstance()->setBackend(&backend_);
         assets_.write("pattern.png", encodePng(picture_));
         assets_.write("sealed.pvr.ccz", encodePvrCcz(picture_, &kKey));
         assets_.write("photo.jpg", test::writeJpeg(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 200), 90));
@@ -31,14 +40,15 @@ protected:
     void TearDown() override {
         cache_->removeAll();
         AutoreleasePool::current().drain();
-        Texture2D::setDestroyListener(nullptr);
+        Director::destroyInstance();
         clearAtlasKey();
     }
 
     test::TempAssetDir assets_{"texture_cache"};
     TextureCache* cache_ = TextureCache::getInstance();
     Image picture_ = test::makePattern(12, 10, 4);
-    std::vector<uint64_t> destroyed_;
+    ReleaseRecordingBackend backend_;
+    std::vector<uint64_t>& destroyed_ = backend_.released;
 };
 
 TEST_F(TextureCacheTest, LoadsEachKindOfFileOnceAndKeepsIt) {

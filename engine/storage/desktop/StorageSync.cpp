@@ -1,0 +1,7 @@
+#include "engine/storage/StorageSync.h"
+
+namespace engine::storage_sync {
+
+void written() {}
+
+}  // namespace engine::storage_sync
