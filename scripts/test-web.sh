@@ -15,4 +15,4 @@ if [ "$(cat node_modules/.installed-lock 2>/dev/null)" != "$lock" ]; then
   npm ci --no-audit --no-fund --loglevel=error
   echo "$lock" >node_modules/.installed-lock
 fi
-node --test --test-reporter=spec game.test.js
+node --test --test-reporter=spec game.test.js page.test.js offline.test.js sound.test.js links.test.js

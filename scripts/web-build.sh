@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/site (index.html, index.js, index.wasm and the asset
-# package index.data), packaging the asset root $1 that a build for this machine generated.
+# Builds the browser version into build/web/site (index.html; its script, WebAssembly and asset
+# package, named by their content's hash; the web app manifest and the service worker), packaging
+# the asset root $1 that a build for this machine generated. Emscripten's own output is in
+# build/web/out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d "${1:-}" ] || { echo "usage: $0 ASSET_DIR (a generated asset root, e.g. build/release/assets)" >&2; exit 2; }

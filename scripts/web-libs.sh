@@ -20,7 +20,7 @@ jobs=$(nproc)
 mkdir -p "$cache/logs" build/web
 # One run at a time on a cache: runs from two clones side by side would share its apt state and
 # its library folders. Sources are unpacked into a folder of this run's own, removed at the end.
-exec 9>"$cache/lock"
+exec 9>"$cache/.lock"
 if ! flock -n 9; then
   echo "web-libs: waiting for another run on $cache to end" >&2
   flock 9

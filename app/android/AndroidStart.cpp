@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -35,6 +36,7 @@ extern "C" int SDL_main(int /*argc*/, char* /*argv*/[]) {
     if (!application) return 1;
     engine::SdlBackend backend;
     const int code = application->run(backend);
+    if (code != 0 && !backend.openError().empty()) engine::logf("sdl: %s", backend.openError().c_str());
     // The scene and its textures go while the backend can still free their copies.
     engine::Director::destroyInstance();
     backend.close();

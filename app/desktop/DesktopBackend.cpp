@@ -55,3 +55,7 @@ engine::AudioDevice& DesktopBackend::audio() { return sdl_.audio(); }
 void DesktopBackend::showMessageBox(const std::string& title, const std::string& message) {
     sdl_.showMessageBox(title, message);
 }
+
+bool DesktopBackend::openUrl(const std::string& url) { return sdl_.openUrl(url); }
+
+engine::ShareOutcome DesktopBackend::shareUrl(const std::string& url) { return sdl_.shareUrl(url); }

@@ -39,6 +39,10 @@ public:
     engine::AudioDevice& audio() override;
     // The SDL backend's.
     void showMessageBox(const std::string& title, const std::string& message) override;
+    // The SDL backend's.
+    bool openUrl(const std::string& url) override;
+    // The SDL backend's.
+    engine::ShareOutcome shareUrl(const std::string& url) override;
 
 private:
     engine::SdlBackend& sdl_;

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
 
     auto application = std::make_unique<DesktopApp>(options.startScreen);
     int code = application->run(desktop, options.frames);
-    if (code != 0 && !backend.window())
-        std::cerr << kProgram << ": no window opens here; --offscreen draws without one\n";
+    if (code != 0 && !backend.openError().empty())
+        std::cerr << kProgram << ": no window opens here: " << backend.openError() << "; --offscreen draws without one\n";
     if (code == 0 && !options.screenshotPath.empty() && !writeScreenshot(backend.readFrame(), options.screenshotPath))
         code = 1;
     // The application goes while the director exists (it may hold screens through their requests);

@@ -40,4 +40,14 @@ void HeadlessBackend::showMessageBox(const std::string& title, const std::string
     alerts_.push_back({title, message});
 }
 
+bool HeadlessBackend::openUrl(const std::string& url) {
+    openedUrls_.push_back(url);
+    return true;
+}
+
+ShareOutcome HeadlessBackend::shareUrl(const std::string& url) {
+    sharedUrls_.push_back(url);
+    return ShareOutcome::Copied;
+}
+
 }  // namespace engine

@@ -50,6 +50,10 @@ public:
     void releaseTexture(const Texture2D&) override {}
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;
+    // Records the link and reports it opened: the stand-in for the system's browser.
+    bool openUrl(const std::string& url) override;
+    // Records the link and reports it copied, as a platform without a share sheet.
+    ShareOutcome shareUrl(const std::string& url) override;
 
     // Queues an input event for the next frame.
     void pushInput(const InputEvent& event) { pending_.push_back(event); }
@@ -59,6 +63,9 @@ public:
     const std::string& title() const { return title_; }
     RecordingAudioDevice& recordedAudio() { return audio_; }
     const std::vector<Alert>& alerts() const { return alerts_; }
+    // The links opened and shared, in call order.
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    const std::vector<std::string>& sharedUrls() const { return sharedUrls_; }
 
 private:
     double clock_ = 0;
@@ -68,6 +75,7 @@ private:
     int framesDrawn_ = 0;
     RecordingAudioDevice audio_;
     std::vector<Alert> alerts_;
+    std::vector<std::string> openedUrls_, sharedUrls_;
 };
 
 }  // namespace engine

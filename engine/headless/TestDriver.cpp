@@ -4,6 +4,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/BackgroundWork.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -23,11 +24,13 @@ TestDriver::TestDriver(Size designArea) {
     director->setContentScaleFactor(1.5f);
     director->setAnimationInterval(kFrameInterval);
     backend_.open("headless", director->getWinSize());
+    BackgroundWork::getInstance()->setRunsAtOnce(true);
 }
 
 TestDriver::~TestDriver() {
     // Responses still in flight must not reach a scheduler that is about to go.
     network::HttpClient::destroyInstance();
+    BackgroundWork::destroyInstance();
     Director::destroyInstance();
 }
 

@@ -12,6 +12,7 @@ class TestDriver {
 public:
     // Sets up a fresh director on a headless backend: `designArea` in design units, exact fit,
     // content scale factor 1.5, 60 frames per second. The engine log is captured for reading.
+    // Background work runs at once as it is posted (BackgroundWork::setRunsAtOnce).
     explicit TestDriver(Size designArea);
     // Ends the running scene and drops the director.
     ~TestDriver();

@@ -1,9 +1,7 @@
 # HTTP transfers on libcurl (in the browser: its fetch); JSON documents through nlohmann-json.
 find_package(nlohmann_json 3 REQUIRED)
 target_link_libraries(engine PUBLIC nlohmann_json::nlohmann_json)
-if(EMSCRIPTEN)
-  target_link_options(engine PUBLIC -sFETCH=1)
-else()
+if(NOT EMSCRIPTEN)
   find_package(CURL REQUIRED)
   find_package(Threads REQUIRED)
   target_link_libraries(engine PRIVATE CURL::libcurl Threads::Threads)

@@ -3,6 +3,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/BackgroundWork.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -38,7 +39,10 @@ bool Application::step() {
     return !director->isEndRequested();
 }
 
-void Application::shutdown() { network::HttpClient::destroyInstance(); }
+void Application::shutdown() {
+    network::HttpClient::destroyInstance();
+    BackgroundWork::destroyInstance();
+}
 
 int Application::run(Backend& backend, uint64_t maxFrames) {
     if (!launch(backend)) return 1;

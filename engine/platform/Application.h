@@ -25,7 +25,7 @@ public:
     // frame calls it, the desktop's loop in run() does.
     bool step();
     // Stops what outlives the frames: transfers in flight are abandoned at once instead of
-    // waiting out their time-outs.
+    // waiting out their time-outs, and the background worker ends after the piece it runs.
     void shutdown();
     // Launches, then steps at the director's frame interval until the director is asked to
     // end or `maxFrames` frames ran (0: no limit), then shuts down. Returns the process exit code.

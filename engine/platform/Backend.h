@@ -17,6 +17,9 @@ class Texture2D;
 
 enum class BlendMode { Alpha, Additive };
 
+// What became of a link handed to the platform to share.
+enum class ShareOutcome { Shared, Copied, Failed };
+
 // One corner of a quad: position in design units (y upwards), texture coordinate
 // (u to the right, v downwards, both 0 to 1) and colour (tint times opacity, straight alpha).
 struct Vertex {
@@ -75,6 +78,11 @@ public:
     virtual AudioDevice& audio() = 0;
     // Shows the platform's alert box.
     virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
+    // Opens the web address `url` in the platform's browser (a new tab beside a page); false when
+    // the platform cannot. The caller vouches for the address: this opens whatever it is given.
+    virtual bool openUrl(const std::string& url) = 0;
+    // Offers `url` to the platform's share sheet, or copies it to the clipboard where there is none.
+    virtual ShareOutcome shareUrl(const std::string& url) = 0;
 };
 
 }  // namespace engine

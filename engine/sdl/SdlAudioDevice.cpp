@@ -79,11 +79,15 @@ int SdlAudioDevice::play(const std::string& path, bool loop, float /*pitch*/, fl
     if (!preload(path) || !openDevice()) return -1;
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return -1;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (const int repeated = mix_.repeatedPlay(path, loop, now); repeated >= 0 && Mix_Playing(repeated))
+        return repeated;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return -1;
+    mix_.started(path, loop, now, channel);
     silentSince_ = -1;
     if (channel >= static_cast<int>(channelGains_.size())) channelGains_.resize(channel + 1, 1.0f);
-    channelGains_[channel] = std::clamp(gain, 0.0f, 1.0f);
+    channelGains_[channel] = EffectMix::mixGain(std::clamp(gain, 0.0f, 1.0f));
     applyVolume(channel);
     auto [left, right] = panLevels(pan);
     Mix_SetPanning(channel, left, right);
@@ -136,6 +140,7 @@ bool SdlAudioDevice::openDevice() {
 void SdlAudioDevice::closeDevice() {
     if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
+    mix_.clear();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();

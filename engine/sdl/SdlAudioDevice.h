@@ -1,8 +1,8 @@
 // Sound effects through SDL_mixer. The sound device is open only while effects play: it opens
 // at the first play and closes after a second of silence, so that an idle game costs the sound
 // system nothing. A device that never blocks (ALSA's null device) is closed for good. Without a usable sound device every call quietly does nothing, so the game
-// runs silently. Pan and gain are honoured; pitch is ignored, since SDL_mixer plays chunks at
-// their recorded rate.
+// runs silently. Pan and gain are honoured, with the engine's headroom (EffectMix); pitch is
+// ignored, since SDL_mixer plays chunks at their recorded rate.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/EffectMix.h"
 
 struct Mix_Chunk;
 
@@ -38,7 +39,8 @@ public:
     // Checks that the effect file at `path` can be read (it is decoded at its first play); false
     // when sound is off, no device opened before or the file cannot be read.
     bool preload(const std::string& path) override;
-    // Plays the effect on a free channel, panned (-1 left to 1 right) at `gain`; the channel, or -1.
+    // Plays the effect on a free channel, panned (-1 left to 1 right) at `gain` times the mix's
+    // headroom; the channel, or -1. A repeat of a start just made is that start's channel.
     int play(const std::string& path, bool loop, float pitch, float pan, float gain) override;
     // Sets the volume of every effect, 0 to 1, including those playing.
     void setVolume(float volume) override;
@@ -61,6 +63,7 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, bool> readable_;
     std::vector<float> channelGains_;
+    EffectMix mix_;
     // What the mixer has produced since the device opened, against the wall clock (see watchMixing).
     std::chrono::steady_clock::time_point mixStart_;
     double secondsMixed_ = 0;

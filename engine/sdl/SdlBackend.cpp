@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/SystemLinks.h"
 #include "engine/textures/Texture2D.h"
 
 namespace engine {
@@ -58,6 +60,17 @@ bool initVideo(bool offscreen) {
     return false;
 }
 
+// Why no window system answered, naming the displays the environment points at.
+std::string noDisplayReason() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    std::string reason = "cannot open the display";
+    if (x11 && *x11) reason += std::string(" DISPLAY=") + x11;
+    if (wayland && *wayland) reason += std::string(" WAYLAND_DISPLAY=") + wayland;
+    return reason;
+}
+
 // The format with an alpha channel that blits fastest onto a window surface of `windowFormat`.
 uint32_t alphaFormatFor(uint32_t windowFormat) {
     return windowFormat == SDL_PIXELFORMAT_BGR888 || windowFormat == SDL_PIXELFORMAT_ABGR8888 ? SDL_PIXELFORMAT_ABGR8888
@@ -101,10 +114,18 @@ std::string SdlBackend::preferencePath(const std::string& appName) {
 bool SdlBackend::open(const std::string& title, Size designSize) {
     if (open_) return true;
     designSize_ = designSize;
+    openError_.clear();
     const int windowWidth = options_.windowWidth > 0 ? options_.windowWidth : static_cast<int>(designSize.width);
     const int windowHeight = options_.windowHeight > 0 ? options_.windowHeight : static_cast<int>(designSize.height);
     if (!initVideo(options_.offscreen)) {
-        logf("sdl: video does not start (%s)", SDL_GetError());
+        openError_ = std::string("video does not start (") + SDL_GetError() + ")";
+        return false;
+    }
+    // With no window system reachable SDL falls back to its offscreen driver by itself: a window
+    // asked for and never shown is a failure, unless that driver was named on purpose.
+    if (!options_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && isOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+        openError_ = noDisplayReason();
+        SDL_Quit();
         return false;
     }
     offscreen_ = options_.offscreen || isOffscreenDriver(SDL_GetCurrentVideoDriver());
@@ -115,11 +136,13 @@ bool SdlBackend::open(const std::string& title, Size designSize) {
     // not through a GL texture. SDL_RENDER_DRIVER still picks another renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
+    // High-DPI: a screen of several pixels per point (a phone's page, a Retina display) is drawn
+    // at its own pixels, not at the window's size in points and then blown up.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !renderer_) {
-        logf("sdl: no window to draw in (%s)", SDL_GetError());
+        openError_ = std::string("no window to draw in (") + SDL_GetError() + ")";
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_Quit();
@@ -197,10 +220,22 @@ bool SdlBackend::updateOutputSize() {
     if (width == outputWidth_ && height == outputHeight_) return false;
     outputWidth_ = width;
     outputHeight_ = height;
-    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
-    scaleX_ = width / designSize_.width;
-    scaleY_ = height / designSize_.height;
+    placement_ = placementFor(width, height);
     return true;
+}
+
+SdlBackend::Placement SdlBackend::placementFor(int width, int height) const {
+    Placement placement;
+    // Exact fit: each axis is scaled on its own; design y runs upwards, window y downwards.
+    placement.scaleX = width / designSize_.width;
+    placement.scaleY = height / designSize_.height;
+    if (!options_.keepShape) return placement;
+    const float scale = std::min(placement.scaleX, placement.scaleY);
+    placement.scaleX = placement.scaleY = scale;
+    // Whole pixels, so that upright pictures land on the pixel grid as they do in exact fit.
+    placement.originX = std::floor((width - designSize_.width * scale) / 2);
+    placement.originY = std::floor((height - designSize_.height * scale) / 2);
+    return placement;
 }
 
 void SdlBackend::setContentScale(float pixelsPerUnit) {
@@ -210,11 +245,17 @@ void SdlBackend::setContentScale(float pixelsPerUnit) {
 }
 
 void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const Color4B border = options_.keepShape ? options_.borderColour : Color4B{0, 0, 0, 255};
+    SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
     SDL_RenderClear(renderer_);
 
     // Copies prepared for an old size are made again, at the new one, as they are drawn.
     if (updateOutputSize()) releasePrepared();
+    // What reaches past the design area (a picture sliding in) stays off the border.
+    const SDL_Rect area{static_cast<int>(placement_.originX), static_cast<int>(placement_.originY),
+                        static_cast<int>(std::lround(designSize_.width * placement_.scaleX)),
+                        static_cast<int>(std::lround(designSize_.height * placement_.scaleY))};
+    SDL_RenderSetClipRect(renderer_, options_.keepShape ? &area : nullptr);
 
     SDL_Texture* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Alpha;
@@ -238,8 +279,8 @@ void SdlBackend::render(std::span<const DrawCommand> commands, bool present) {
         }
         int base = static_cast<int>(batchColors_.size());
         for (const Vertex& corner : command.corners) {
-            batchXY_.push_back(corner.position.x * scaleX_);
-            batchXY_.push_back((designSize_.height - corner.position.y) * scaleY_);
+            batchXY_.push_back(placement_.originX + corner.position.x * placement_.scaleX);
+            batchXY_.push_back(placement_.originY + (designSize_.height - corner.position.y) * placement_.scaleY);
             batchUV_.push_back(corner.u);
             batchUV_.push_back(corner.v);
             batchColors_.push_back(corner.color);
@@ -340,8 +381,7 @@ void SdlBackend::translate(const SDL_Event& event, std::vector<InputEvent>& out)
             Type type = event.type == SDL_FINGERDOWN ? Type::TouchBegan
                         : event.type == SDL_FINGERUP ? Type::TouchEnded
                                                      : Type::TouchMoved;
-            Vec2 location(event.tfinger.x * designSize_.width, (1 - event.tfinger.y) * designSize_.height);
-            out.push_back(inputEvent(type, id, location));
+            out.push_back(inputEvent(type, id, windowFractionToDesign(event.tfinger.x, event.tfinger.y)));
             if (type == Type::TouchEnded)
                 std::erase_if(fingers_, [&](const Finger& f) { return f.sdlId == event.tfinger.fingerId; });
             break;
@@ -359,11 +399,22 @@ void SdlBackend::sendBackground(bool background, std::vector<InputEvent>& out) {
     out.push_back(inputEvent(background ? InputEvent::Type::EnterBackground : InputEvent::Type::EnterForeground));
 }
 
+Vec2 SdlBackend::windowFractionToDesign(float x, float y) const {
+    // Taken afresh: the window may have changed size since the last frame was drawn.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const Placement at = placementFor(width, height);
+    return {(x * width - at.originX) / at.scaleX, designSize_.height - (y * height - at.originY) / at.scaleY};
+}
+
 Vec2 SdlBackend::windowToDesign(int x, int y) const {
+    // Mouse positions are in the window's points, which a high-DPI screen draws with several pixels.
     int width = 1, height = 1;
     SDL_GetWindowSize(window_, &width, &height);
-    return {x * designSize_.width / std::max(width, 1),
-            designSize_.height - y * designSize_.height / std::max(height, 1)};
+    return windowFractionToDesign(static_cast<float>(x) / std::max(width, 1),
+                                  static_cast<float>(y) / std::max(height, 1));
 }
 
 int SdlBackend::touchIdForFinger(int64_t finger, bool allocate) {
@@ -382,8 +433,8 @@ const SdlBackend::Prepared* SdlBackend::textureFor(const Texture2D& texture) {
         return it->second.texture ? &it->second : nullptr;
     const float perPixel = 1 / contentScale_;
     Prepared prepared;
-    prepared.width = preparedSide(texture.getPixelsWide(), scaleX_ * perPixel);
-    prepared.height = preparedSide(texture.getPixelsHigh(), scaleY_ * perPixel);
+    prepared.width = preparedSide(texture.getPixelsWide(), placement_.scaleX * perPixel);
+    prepared.height = preparedSide(texture.getPixelsHigh(), placement_.scaleY * perPixel);
     prepared.opaque = texture.isOpaque();
     const Image& image = texture.getImage();
     prepared.texture = upload(image, prepared.opaque, prepared.width, prepared.height);
@@ -459,10 +510,11 @@ bool SdlBackend::uprightRects(const DrawCommand& command, const Prepared& prepar
     source.y = static_cast<int>(std::lround(c[2].v * prepared.height));
     source.w = static_cast<int>(std::lround(c[1].u * prepared.width)) - source.x;
     source.h = static_cast<int>(std::lround(c[0].v * prepared.height)) - source.y;
-    target.x = static_cast<int>(std::lround(c[0].position.x * scaleX_));
-    target.y = static_cast<int>(std::lround((designSize_.height - c[2].position.y) * scaleY_));
-    target.w = static_cast<int>(std::lround(c[1].position.x * scaleX_)) - target.x;
-    target.h = static_cast<int>(std::lround((designSize_.height - c[0].position.y) * scaleY_)) - target.y;
+    const Placement& at = placement_;
+    target.x = static_cast<int>(std::lround(at.originX + c[0].position.x * at.scaleX));
+    target.y = static_cast<int>(std::lround(at.originY + (designSize_.height - c[2].position.y) * at.scaleY));
+    target.w = static_cast<int>(std::lround(at.originX + c[1].position.x * at.scaleX)) - target.x;
+    target.h = static_cast<int>(std::lround(at.originY + (designSize_.height - c[0].position.y) * at.scaleY)) - target.y;
     if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) return false;
     if (std::abs(target.w - source.w) <= kSnapPixels && std::abs(target.h - source.h) <= kSnapPixels) {
         target.w = source.w;
@@ -504,5 +556,9 @@ void SdlBackend::flushBatch(SDL_Texture* texture, BlendMode blend) {
     batchColors_.clear();
     batchIndices_.clear();
 }
+
+bool SdlBackend::openUrl(const std::string& url) { return SystemLinks::open(url); }
+
+ShareOutcome SdlBackend::shareUrl(const std::string& url) { return SystemLinks::share(url); }
 
 }  // namespace engine

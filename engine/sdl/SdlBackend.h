@@ -1,5 +1,5 @@
 // The desktop backend on SDL2: a resizable window (or an offscreen surface) that the design
-// area is stretched over with exact fit, quads drawn on the software renderer (SDL_RENDER_DRIVER
+// area is stretched over with exact fit, or fitted into with its shape kept, quads drawn on the software renderer (SDL_RENDER_DRIVER
 // may name another): each texture is prepared once at the size it is shown at and in the window's
 // pixel format, so that upright quads are plain copies; turned ones go through
 // SDL_RenderGeometry. Mouse and touch
@@ -33,6 +33,10 @@ struct SdlBackendOptions {
     // The window's size in pixels when it opens; 0 takes the design size.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Keep the design area's shape in a window of another shape: scaled evenly, centred, the rest
+    // filled with `borderColour`. Off, each axis is stretched over the window (exact fit).
+    bool keepShape = false;
+    Color4B borderColour{0, 0, 0, 255};
 };
 
 class SdlBackend : public Backend {
@@ -46,7 +50,11 @@ public:
     static std::string preferencePath(const std::string& appName);
 
     // Starts SDL, opens the window titled `title` and the sound device (silent when there is none).
+    // Without `offscreen`, a machine whose window system does not answer is a failure too (SDL
+    // would go offscreen by itself); openError() then says why.
     bool open(const std::string& title, Size designSize) override;
+    // Why the last open() failed, in one line; empty after one that succeeded.
+    const std::string& openError() const { return openError_; }
     // Frees the textures, the sound device, the window and SDL itself; safe to call twice.
     void close();
     // Turns the SDL events that arrived into engine input, locations in design units.
@@ -55,7 +63,8 @@ public:
     double now() override;
     // Sleeps on a timer until `interval` seconds after `frameStart` (at once when that is past).
     void waitForNextFrame(double frameStart, double interval) override;
-    // Clears to black, draws the quads mapped from design units to the window, and presents.
+    // Clears to black (to the border colour when the shape is kept), draws the quads mapped from
+    // design units to the window, and presents.
     // The quads are kept, so that a window uncovered or resized is drawn again without the engine.
     void drawFrame(std::span<const DrawCommand> commands) override;
     // Texture pixels per design unit: textures are prepared at window pixels per design unit
@@ -74,6 +83,10 @@ public:
     AudioDevice& audio() override { return audio_; }
     // Shows an SDL message box over the window; offscreen it only writes the alert to the log.
     void showMessageBox(const std::string& title, const std::string& message) override;
+    // The system's browser (SDL_OpenURL); in a page, a new tab opened from the player's tap.
+    bool openUrl(const std::string& url) override;
+    // The clipboard (SDL's); in a page, the browser's share sheet where it has one.
+    ShareOutcome shareUrl(const std::string& url) override;
 
     // True when no window is shown (offscreen asked for, or an offscreen/dummy video driver).
     bool isOffscreen() const { return offscreen_; }
@@ -87,6 +100,14 @@ public:
 private:
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
     void sendBackground(bool background, std::vector<InputEvent>& out);
+    // Where the design area lies in a drawing surface of `width` x `height` pixels.
+    struct Placement {
+        float scaleX = 1, scaleY = 1;    // surface pixels per design unit
+        float originX = 0, originY = 0;  // the area's top-left corner, in surface pixels
+    };
+    Placement placementFor(int width, int height) const;
+    // A point of the window, as a fraction of its width and height, in design units.
+    Vec2 windowFractionToDesign(float x, float y) const;
     Vec2 windowToDesign(int x, int y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
     // A texture's copy on the renderer, at the size it is shown at when the window is as it is now.
@@ -110,6 +131,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool open_ = false;
     bool offscreen_ = false;
+    std::string openError_;
     Size designSize_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -118,8 +140,8 @@ private:
     std::unordered_map<uint64_t, Prepared> textures_;
     SDL_Texture* whiteTexel_ = nullptr;
     float contentScale_ = 1;
-    // Window pixels per design unit on each axis, and the output size they were taken at.
-    float scaleX_ = 1, scaleY_ = 1;
+    // Where the design area lies in the output, and the output size it was taken at.
+    Placement placement_;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
     // The last frame's quads, drawn again when the window needs it; stale once a texture of

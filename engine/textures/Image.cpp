@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "engine/scene/BackgroundWork.h"
+
 namespace engine {
 
 namespace {
@@ -130,6 +132,20 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+// The ancillary chunks libpng knows and the game never uses (no gamma or colour management, no
+// text, no background, no physical size): skipped as they are read, never held. tRNS stays: it is
+// the transparency of a palette or grey picture.
+constexpr png_byte kUnusedPngChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+                                        "sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr int kUnusedPngChunkCount = sizeof kUnusedPngChunks / 5;
+
+bool heldWhole(size_t bytes, unsigned long width, unsigned long height, const char* kind, std::string& error) {
+    if (bytes <= kMaxHeldPictureBytes) return false;
+    error = std::string(kind) + " picture of " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels would hold more than " + std::to_string(kMaxHeldPictureBytes >> 20) + " MiB while it decodes";
+    return true;
+}
+
 void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
     auto* scratch = static_cast<DecodeScratch*>(png_get_io_ptr(png));
     if (length > scratch->input.size() - scratch->offset) png_error(png, "the file ends early");
@@ -153,9 +169,14 @@ bool decodePng(DecodeScratch& scratch, ImageBuilder& builder, std::string& error
     }
     if (!info) png_error(png, "out of memory");
     png_set_read_fn(png, &scratch, readPngBytes);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedPngChunks, kUnusedPngChunkCount);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (!fits(width, height, error)) {
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!fits(width, height, error) ||
+        (interlaced && heldWhole(static_cast<size_t>(width) * height * kChannels, width, height, "an interlaced PNG", error))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -206,6 +227,50 @@ void onJpegMessage(j_common_ptr info, int level) {
     if (level < 0) onJpegError(info);
 }
 
+// What the decoder has gone over so far, kept by onJpegProgress.
+struct JpegProgress {
+    jpeg_progress_mgr manager;
+    int scan = 0;
+    size_t scanBlocks = 0;
+};
+
+// Called by libjpeg between steps of its work, the first time after each scan's start among them:
+// counts the scans and the blocks they go over, and stops the decoder past either bound.
+void onJpegProgress(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+    if (info->input_scan_number == progress->scan) return;
+    progress->scan = info->input_scan_number;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        progress->scanBlocks += static_cast<size_t>(info->cur_comp_info[i]->width_in_blocks) *
+                                info->cur_comp_info[i]->height_in_blocks;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (progress->scan > kMaxJpegScans) {
+        std::snprintf(errors->scratch->message, sizeof errors->scratch->message, "more than %d scans", kMaxJpegScans);
+    } else if (progress->scanBlocks > kMaxJpegScanBlocks) {
+        std::snprintf(errors->scratch->message, sizeof errors->scratch->message,
+                      "scans over more than %zu blocks in all", kMaxJpegScanBlocks);
+    } else {
+        return;
+    }
+    std::longjmp(errors->jump, 1);
+}
+
+// The bytes of the coefficients a JPEG of several scans keeps until its last scan: 64 of 2 bytes a
+// block, each component's blocks rounded up to whole MCUs as libjpeg allocates them.
+size_t heldCoefficientBytes(const jpeg_decompress_struct& info) {
+    size_t bytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        const size_t columns = (component.width_in_blocks + component.h_samp_factor - 1) / component.h_samp_factor *
+                               component.h_samp_factor;
+        const size_t rows = (component.height_in_blocks + component.v_samp_factor - 1) / component.v_samp_factor *
+                            component.v_samp_factor;
+        bytes += columns * rows * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
+}
+
 // Only plain data lives in this frame between setjmp and the jumps.
 bool decodeJpeg(DecodeScratch& scratch, ImageBuilder& builder, std::string& error) {
     jpeg_decompress_struct info{};
@@ -214,15 +279,20 @@ bool decodeJpeg(DecodeScratch& scratch, ImageBuilder& builder, std::string& erro
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = onJpegError;
     errors.manager.emit_message = onJpegMessage;
+    JpegProgress progress{};
+    progress.manager.progress_monitor = onJpegProgress;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         error = scratch.message;
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress.manager;
     jpeg_mem_src(&info, scratch.input.data(), static_cast<unsigned long>(scratch.input.size()));
     jpeg_read_header(&info, TRUE);
-    if (!fits(info.image_width, info.image_height, error)) {
+    if (!fits(info.image_width, info.image_height, error) ||
+        (jpeg_has_multiple_scans(&info) &&
+         heldWhole(heldCoefficientBytes(info), info.image_width, info.image_height, "a progressive JPEG", error))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -283,6 +353,21 @@ std::optional<Image> decodeImage(std::span<const uint8_t> bytes, std::string& er
 std::optional<Image> decodeImageToFit(std::span<const uint8_t> bytes, int maxWidth, int maxHeight,
                                       std::string& error) {
     return decode(bytes, std::max(maxWidth, 1), std::max(maxHeight, 1), error);
+}
+
+void decodeImageToFitInBackground(std::vector<uint8_t> bytes, int maxWidth, int maxHeight,
+                                  std::function<void(std::optional<Image>, const std::string& error)> done) {
+    struct Decoded {
+        std::optional<Image> image;
+        std::string error;
+    };
+    BackgroundWork::getInstance()->run<Decoded>(
+        [bytes = std::move(bytes), maxWidth, maxHeight] {
+            Decoded decoded;
+            decoded.image = decodeImageToFit(bytes, maxWidth, maxHeight, decoded.error);
+            return decoded;
+        },
+        [done = std::move(done)](Decoded decoded) { done(std::move(decoded.image), decoded.error); });
 }
 
 bool isWholeImage(std::span<const uint8_t> bytes, std::string& error) {

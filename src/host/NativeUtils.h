@@ -3,8 +3,9 @@
 #include <string>
 
 // Every operation calls one static method of the host activity class (a build setting) and
-// returns at once; a host without that method makes the operation do nothing, as does a process
-// without a Java VM (the desktop program).
+// returns at once; a host without that method makes the operation do nothing. A process without
+// a Java VM (the desktop program, the page) has no host activity: there the game serves the calls
+// itself (StandaloneHost).
 class NativeUtils {
 public:
     // Hands the two ad-unit identifiers to the host ("initAds"), the first one first.

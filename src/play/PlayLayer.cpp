@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/DesignArea.h"
 #include "core/MyUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -21,8 +22,8 @@ int numDaily = 0;
 
 namespace {
 
-// The board's origin is worked out for the 480-unit design width, whatever the window.
-constexpr int kDesignWidth = 480;
+// The board's origin is worked out for the design width, whatever the window.
+constexpr int kDesignWidth = static_cast<int>(kDesignArea.width);
 constexpr int kLevelLabelDepth = 10;
 constexpr int kMostHintsForDailyReward = 19;
 

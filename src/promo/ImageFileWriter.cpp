@@ -10,6 +10,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/scene/BackgroundWork.h"
 #include "engine/textures/Image.h"
 #include "promo/ImageFileName.h"
 
@@ -44,18 +45,30 @@ bool ImageFileWriter::write(const std::string& path, const std::vector<char>& da
     return true;
 }
 
-bool ImageFileWriter::storeDownload(const engine::network::HttpResponse* response) {
+void ImageFileWriter::storeDownload(const engine::network::HttpResponse* response, std::function<void(bool stored)> done) {
     if (!response || !response->isSucceed()) {
         engine::log("No Response");
-        return false;
+        if (done) done(false);
+        return;
     }
-    const std::vector<char>& body = *response->getResponseData();
-    const std::string& path = response->getHttpRequest()->getTag();
-    std::string error;
-    // A captive portal's page or a broken file under an image's name would never be fetched again.
-    if (!engine::isWholeImage(std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), error)) {
-        engine::log("promotion image not stored: " + MyUtils::base_name(path) + ": " + error);
-        return false;
-    }
-    return write(path, body);
+    struct Outcome {
+        bool whole = false, stored = false;
+        std::string refusal;
+    };
+    const std::string path = response->getHttpRequest()->getTag();
+    // Checking a picture may take a while, and the write waits for the disk: both off the frame.
+    engine::BackgroundWork::getInstance()->run<Outcome>(
+        [body = *response->getResponseData(), path] {
+            Outcome outcome;
+            // A captive portal's page or a broken file under an image's name would never be fetched again.
+            outcome.whole = engine::isWholeImage(
+                std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()), outcome.refusal);
+            outcome.stored = outcome.whole && write(path, body);
+            return outcome;
+        },
+        [path, done = std::move(done)](Outcome outcome) {
+            if (!outcome.whole)
+                engine::log("promotion image not stored: " + MyUtils::base_name(path) + ": " + outcome.refusal);
+            if (done) done(outcome.stored);
+        });
 }

@@ -2,6 +2,7 @@
 // file beside its place and renamed into place, so a crash mid-write never leaves a damaged
 // image under the real name (a stored image is never fetched again).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ public:
     // image name; false (and nothing left behind) when the path is refused or the write fails.
     static bool write(const std::string& path, const std::vector<char>& data);
     // Stores the body of an image download as the file its request's tag names, when it is a PNG
-    // or JPEG picture the engine decodes; true when stored. A failed download (or none) logs
-    // "No Response", a body that is no such picture logs one line; neither stores anything.
-    static bool storeDownload(const engine::network::HttpResponse* response);
+    // or JPEG picture the engine decodes; the check and the write run on the background worker,
+    // then `done` (may be empty) is called on the main thread with whether it was stored. A failed
+    // download (or none) logs "No Response" and calls `done` at once; a body that is no such
+    // picture logs one line; neither stores anything.
+    static void storeDownload(const engine::network::HttpResponse* response, std::function<void(bool stored)> done);
 };

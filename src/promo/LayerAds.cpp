@@ -25,8 +25,6 @@ float deltaTime = LayerAds::kRotationSeconds;
 
 namespace {
 
-constexpr float kHomeWidth = 165, kHomeHeight = 225;
-constexpr float kFeatureWidth = 360, kFeatureHeight = 180;
 const char* const kImpressionTag = "inpress";
 const char* const kClickTag = "click";
 
@@ -89,9 +87,12 @@ void LayerAds::onAppear(float dt) {
 
 void LayerAds::onImageDownloaded(engine::network::HttpClient*, engine::network::HttpResponse* response) {
     const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
-    if (path == downloading) downloading.clear();
-    if (ImageFileWriter::storeDownload(response)) retries.erase(path);
-    else putOffRetry(path);
+    // Still in flight until it is stored or refused: the file is not there before.
+    ImageFileWriter::storeDownload(response, [self = engine::RefPtr<LayerAds>(this), path](bool stored) {
+        if (path == self->downloading) self->downloading.clear();
+        if (stored) self->retries.erase(path);
+        else self->putOffRetry(path);
+    });
 }
 
 bool LayerAds::onTouchBegan(engine::Touch* touch, engine::Event*) { return isReady && isOnBanner(touch); }
@@ -143,26 +144,45 @@ void LayerAds::showOrFetch() {
 engine::Texture2D* LayerAds::pictureAt(const std::string& fullPath) {
     auto found = pictures.find(fullPath);
     if (found != pictures.end()) return found->second.get();
+    if (decoding.count(fullPath)) return nullptr;
     // Shrunk to the kind's box in pixels while it decodes, so that a huge picture neither covers
-    // the screen nor ever takes its full size in memory.
+    // the screen nor ever takes its full size in memory; decoded off the frame.
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     const engine::Size& box = getContentSize();
-    const auto bytes = engine::FileUtils::getInstance()->getDataFromFile(fullPath);
-    std::string error = "cannot read the file";
-    std::optional<engine::Image> decoded =
-        bytes ? engine::decodeImageToFit(*bytes, static_cast<int>(box.width * scale), static_cast<int>(box.height * scale),
-                                         error)
-              : std::nullopt;
-    if (!decoded) {
-        // Deleted, so that it is fetched again, after a delay, instead of read again every frame.
-        engine::log("promotion image deleted, to be fetched again: " + pathImage + ": " + error);
-        std::remove(fullPath.c_str());
-        putOffRetry(fullPath);
+    std::optional<std::vector<uint8_t>> bytes = engine::FileUtils::getInstance()->getDataFromFile(fullPath);
+    if (!bytes) {
+        onPictureDecoded(fullPath, std::nullopt, "cannot read the file");
         return nullptr;
     }
+    decoding.insert(fullPath);
+    engine::decodeImageToFitInBackground(
+        std::move(*bytes), static_cast<int>(box.width * scale), static_cast<int>(box.height * scale),
+        [self = engine::RefPtr<LayerAds>(this), fullPath](std::optional<engine::Image> decoded, const std::string& error) {
+            self->decoding.erase(fullPath);
+            self->onPictureDecoded(fullPath, std::move(decoded), error);
+        });
+    return nullptr;
+}
+
+void LayerAds::onPictureDecoded(const std::string& fullPath, std::optional<engine::Image> decoded,
+                                const std::string& error) {
+    if (!decoded) {
+        // Deleted, so that it is fetched again, after a delay, instead of read again every frame.
+        engine::log("promotion image deleted, to be fetched again: " + MyUtils::base_name(fullPath) + ": " + error);
+        std::remove(fullPath.c_str());
+        putOffRetry(fullPath);
+        return;
+    }
     engine::Texture2D* texture = engine::Texture2D::createWithImage(std::move(*decoded));
-    if (texture) pictures[fullPath] = texture;
-    return texture;
+    if (!texture) return;
+    pictures[fullPath] = texture;
+    // Shown as soon as it is ready while it is still this banner's picture on screen.
+    if (!isRunning() || ImageFileName::localPath(pathImage) != fullPath) return;
+    try {
+        showOrFetch();
+    } catch (const std::exception&) {
+        // The next frame tries again.
+    }
 }
 
 void LayerAds::putOffRetry(const std::string& fullPath) {

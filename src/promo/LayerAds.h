@@ -3,10 +3,13 @@
 // the promoted app's store page through the host when tapped.
 #pragma once
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
 namespace engine {
@@ -33,6 +36,9 @@ public:
     // the other records' images are shown and fetched on their turns meanwhile.
     static constexpr float kFirstRetrySeconds = 1;
     static constexpr float kLongestRetrySeconds = 60;
+    // The box of each kind, in design units: home kind, feature kind.
+    static constexpr float kHomeWidth = 165, kHomeHeight = 225;
+    static constexpr float kFeatureWidth = 360, kFeatureHeight = 180;
 
     // A new banner of `kind` (0: home kind, any other: feature kind) for the record `ads`,
     // autoreleased; nullptr when set-up fails.
@@ -70,9 +76,13 @@ private:
     void takeImageOf(GameAds* record);
     // Shows the stored image of the current record, or fetches it when it is missing.
     void showOrFetch();
-    // The picture stored at `fullPath` shrunk to the banner's box, decoded once; nullptr (the file
-    // deleted, a retry put off) when it is no picture.
+    // The picture stored at `fullPath` shrunk to the banner's box once it is decoded; nullptr while
+    // it decodes in the background (it is shown when it is ready) or when it is no picture (the
+    // file deleted, a retry put off).
     engine::Texture2D* pictureAt(const std::string& fullPath);
+    // Keeps a decoded picture and shows it if it is still the banner's; a picture that failed is
+    // deleted and its fetch put off.
+    void onPictureDecoded(const std::string& fullPath, std::optional<engine::Image> decoded, const std::string& error);
     // Puts off the next fetch of the image at `fullPath` by its retry delay and doubles the delay.
     void putOffRetry(const std::string& fullPath);
     // True while the image at `fullPath` waits out its retry delay.
@@ -105,4 +115,6 @@ private:
     std::map<std::string, Retry> retries;
     // The pictures shown so far, by path, shrunk to the box: a rotation back to one costs no decoding.
     std::map<std::string, engine::RefPtr<engine::Texture2D>> pictures;
+    // The paths of the pictures being decoded.
+    std::set<std::string> decoding;
 };

@@ -10,6 +10,7 @@
 #include "core/MyUtils.h"
 #include "engine/actions/Action.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/Json.h"
@@ -129,10 +130,18 @@ void LoadingScene::loadAtlases() {
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
 }
 
+bool LoadingScene::hasGameAssets() {
+    const engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* name : {kMainAtlas, kMainTexture, kCommonAtlas, kCommonTexture})
+        if (!files->isFileExist(name)) return false;
+    return true;
+}
+
 void LoadingScene::loadAfterFirstFrame() {
     // Sent first: an answer reaches the screen only after this frame's timers, by when the
     // atlases that the next screen needs are loaded, and it may then come in this very frame.
-    getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    const bool hasServer = !PromoConfig::getPromoUrl().empty();
+    if (hasServer) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
@@ -141,6 +150,8 @@ void LoadingScene::loadAfterFirstFrame() {
         addChild(sign);
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
+    // A build with no promotion server asks nothing, and goes on as when the server is silent.
+    if (!hasServer) processDownloadFail();
 }
 
 void LoadingScene::onEnter() {
@@ -231,9 +242,12 @@ void LoadingScene::downloadImages() {
 }
 
 void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
-    if (response) downloading.erase(response->getHttpRequest()->getTag());
-    ImageFileWriter::storeDownload(response);
-    downloadImages();
+    const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
+    // In flight until it is stored or refused, which happens off the frame.
+    ImageFileWriter::storeDownload(response, [self = engine::RefPtr<LoadingScene>(this), path](bool) {
+        self->downloading.erase(path);
+        self->downloadImages();
+    });
 }
 
 void LoadingScene::start(float) {

@@ -38,6 +38,8 @@ public:
     bool init() override;
     // Loads the sprite atlases that every screen draws from (once; later calls do nothing).
     static void loadAtlases();
+    // True when the asset root holds the game's assets (the atlases every screen draws from).
+    static bool hasGameAssets();
     // Starts the budget's wall clock as the screen comes on stage.
     void onEnter() override;
     // Drops the shared atlas's frames (the quit popup loads it again for itself).

@@ -22,7 +22,11 @@ namespace {
 const char* const kClick = "click.mp3";
 const char* const kEffects[] = {"click.mp3", "move.mp3", "lose.mp3", "win.mp3", "break.mp3"};
 constexpr float kTitleScale = 1.5f;
-constexpr float kTitleBelowTop = 80;
+// The banner hangs this far over the top edge, from the top-left corner down.
+constexpr float kBannerOverTop = 10;
+// The title hangs this far below the banner's box, so that no banner picture covers it; the
+// buttons follow it down.
+constexpr float kTitleBelowBanner = 10;
 constexpr float kButtonRowGap = 30;
 constexpr float kSideButtonOffset = 120;
 constexpr int kMenuZOrder = 1;
@@ -66,11 +70,13 @@ bool MainScene::init() {
         background->setPosition(0, 0);
         addChild(background);
     }
+    const float bannerBottom = win.height + kBannerOverTop - LayerAds::kHomeHeight;
+    const float titleTop = bannerBottom - kTitleBelowBanner;
     engine::Sprite* title = engine::Sprite::create("title_tesk.png");
     if (title) {
         title->setAnchorPoint(engine::Vec2(0.5f, 1));
         title->setScale(kTitleScale);
-        title->setPosition(win.width / 2, win.height - kTitleBelowTop);
+        title->setPosition(win.width / 2, titleTop);
         addChild(title);
     }
 
@@ -87,7 +93,7 @@ bool MainScene::init() {
     CustomMenuSprite* store = makeButton("btn_store.png", [this](engine::Ref* sender) { storeCallback(sender); });
     soundItem = SoundMenuItem::create("sound_on.png", "sound_off.png", [this](engine::Ref* sender) { soundCallback(sender); });
     // Each row hangs from the bottom of the one above, as the pictures' sizes make it.
-    const float playY = win.height - kTitleBelowTop - heightAt(title, kTitleScale);
+    const float playY = titleTop - heightAt(title, kTitleScale);
     const float rowY = playY - heightAt(play, 1.5f) - kButtonRowGap;
     hang(play, win.width / 2, playY);
     hang(invite, win.width / 2 - kSideButtonOffset, rowY);
@@ -105,7 +111,7 @@ bool MainScene::init() {
     if (!context->listAds.empty()) {
         context->advanceAds();
         if (LayerAds* banner = LayerAds::createAds(kHomeKind, context->getCurrentAds())) {
-            banner->setPosition(0, win.height - banner->getHeight() + 10);
+            banner->setPosition(0, win.height - banner->getHeight() + kBannerOverTop);
             addChild(banner, kBannerZOrder);
         }
     }

@@ -1,5 +1,6 @@
 #include "screens/QuitScene.h"
 
+#include "core/DesignArea.h"
 #include "engine/base/RefPtr.h"
 #include "engine/menus/Menu.h"
 #include "engine/menus/MenuItemImage.h"
@@ -90,7 +91,7 @@ bool QuitScene::init() {
         background->setScale(kPictureScale);
         addChild(background);
     }
-    setContentSize(engine::Size(480, 800));
+    setContentSize(kDesignArea);
 
     const float buttonsY = win.height / 2 - kButtonsBelowMiddle;
     auto* cancel = engine::MenuItemImage::create("button_cancel.png", "button_cancel_on.png",

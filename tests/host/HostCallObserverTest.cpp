@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
-#include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 #include "host/NativeUtils.h"
 
@@ -9,10 +8,9 @@ namespace {
 
 using engine::JniHelper;
 
-TEST(HostCallObserver, HearsEveryOperationInOrderWithoutAVmAndNothingIsLogged) {
+TEST(HostCallObserver, HearsEveryOperationInOrderWithoutAVm) {
     std::vector<JniHelper::HostCall> calls;
     JniHelper::setCallObserver([&](const JniHelper::HostCall& call) { calls.push_back(call); });
-    engine::LogCapture log;
 
     NativeUtils::setup();
     NativeUtils::showAd();
@@ -46,7 +44,6 @@ TEST(HostCallObserver, HearsEveryOperationInOrderWithoutAVmAndNothingIsLogged) {
         EXPECT_EQ(calls[i].signature, expected[i].signature);
         EXPECT_EQ(calls[i].args, expected[i].args);
     }
-    EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

@@ -58,14 +58,16 @@ TEST_F(NativeUtilsTest, EveryOperationReachesItsHostMethodInCallOrder) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(NativeUtilsTest, WithoutAJavaVmEveryOperationDoesNothing) {
+// With no VM the game is its own host (StandaloneHostTest): nothing reaches Java, and each call
+// says in one line what became of it.
+TEST_F(NativeUtilsTest, WithoutAJavaVmNoOperationReachesJava) {
     engine::LogCapture log;
     {
         NoJavaVm absent;
         callEveryOperation();
     }
     EXPECT_TRUE(JavaTestHost::takeCalls().empty());
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines().size(), 7u);
 }
 
 TEST_F(NativeUtilsTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallsAndDetachedWhenItEnds) {

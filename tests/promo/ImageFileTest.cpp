@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -130,8 +131,12 @@ TEST_F(ImageFileWriterTest, ADownloadIsStoredOnlyWhenItIsAWholePicture) {
         auto* response = new engine::network::HttpResponse(request, c.succeed, c.succeed ? 200 : 0,
                                                            std::vector<char>(c.body.begin(), c.body.end()), "");
         request->release();
-        EXPECT_EQ(ImageFileWriter::storeDownload(response), c.stored);
+        std::optional<bool> stored;
+        ImageFileWriter::storeDownload(response, [&stored](bool done) { stored = done; });
         response->release();
+        // The outcome comes back through the frame's queue of handed-back work.
+        driver().advanceFrames(1);
+        EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(isStored("icon.png"), c.stored);
         if (c.stored) {
             EXPECT_EQ(readFile(path), c.body);

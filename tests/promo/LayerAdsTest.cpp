@@ -230,6 +230,33 @@ TEST_F(LayerAdsTest, AnEmptyStoreLinkIsPassedToTheHostAsItIs) {
     EXPECT_EQ(hostCalls("getOtherApp")[0].args, std::vector<std::string>{""});
 }
 
+// With no host activity (no Java VM here) the game opens the link itself, through the platform:
+// the headless backend stands in for the system's browser.
+TEST_F(LayerAdsTest, WithoutAHostActivityATapOpensExactlyTheRecordsWebLinkAndNoOtherScheme) {
+    const struct {
+        const char* link;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"https://example.org/apps/other?from=banner", {"https://example.org/apps/other?from=banner"}},
+        {"javascript:alert(document.cookie)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        PromoServerProcess server;
+        Context::getInstance()->initContext();
+        Context::getInstance()->listAds.push_back(std::make_unique<GameAds>(
+            1, c.link, server.url("/images/icon0.png"), server.url("/ping/i"), server.url("/ping/c"), "", "", ""));
+        storeImage("icon0.png");
+        showBanner(0);
+        const size_t openedBefore = driver().backend().openedUrls().size();
+        driver().tap({150, 320});
+        const std::vector<std::string>& opened = driver().backend().openedUrls();
+        EXPECT_EQ(std::vector<std::string>(opened.begin() + openedBefore, opened.end()), c.opened);
+        EXPECT_EQ(urlsWithTag("click").size(), 1u) << "the click ping goes either way";
+        clearSent();
+    }
+}
+
 TEST_F(LayerAdsTest, WhileItWaitsForItsFirstImageItKeepsOneRequestInFlightAndIgnoresTaps) {
     PromoServerProcess server(stallingEverything());
     fillContext(server.baseUrl(), 1);

@@ -249,8 +249,9 @@ TEST_F(ScreenRenderTest, LoadingScreenShowsTheLogoWhileItIsHeldUp) {
 TEST_F(ScreenRenderTest, HomeScreenShowsThePlayButtonUnderTheTitle) {
     const engine::Image shot = shoot("", 120);
     const Placed background = placedAt(file("bg_home.jpg"), {0, 0}, {0, 0});
-    // The title hangs from H - 80 at scale 1.5; the play button hangs from the title's bottom.
-    const Placed title = placedAt(file("title_tesk.png"), {kWidth / 2, kHeight - 80}, {0.5f, 1}, 1.5f);
+    // The title hangs at scale 1.5 from 10 units below the home banner's box (y 585 to 810);
+    // the play button hangs from the title's bottom.
+    const Placed title = placedAt(file("title_tesk.png"), {kWidth / 2, kHeight + 10 - 225 - 10}, {0.5f, 1}, 1.5f);
     const Placed play = placedAt(frame("btn_play.png"), {kWidth / 2, title.area.getMinY()}, {0.5f, 1});
     expectShows(shot, "title", title, background, {{0.5f, 0.62f}, {0.11f, 0.22f}});
     expectShows(shot, "play button", play, background, {{0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.25f}});

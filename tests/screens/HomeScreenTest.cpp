@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/menus/Menu.h"
 #include "engine/menus/MenuItemImage.h"
+#include "engine/textures/Image.h"
 #include "play/PlayLayer.h"
 #include "screens/LevelMenuLayer.h"
 #include "screens/QuitScene.h"
@@ -22,6 +25,8 @@
 namespace {
 
 enum Button { kPlay, kInvite, kStore, kSound };
+// The home banner's box spans y 585 to 810; the title hangs 10 units below it.
+constexpr float kTitleTop = 800 - 225 + 10 - 10;
 const char* const kEffects[] = {"click.mp3", "move.mp3", "lose.mp3", "win.mp3", "break.mp3"};
 
 class HomeScreenTest : public PromoFixture {
@@ -251,11 +256,11 @@ TEST_F(HomeScreenTest, PicturesMenuAndBannerStandAsLaidOut) {
     const auto& children = home->getChildren();
     ASSERT_EQ(children.size(), 4u);
     engine::Node* title = children[1];
-    const float playY = 720 - title->getContentSize().height * 1.5f;
+    const float playY = kTitleTop - title->getContentSize().height * 1.5f;
     const float rowY = playY - item(home, kPlay)->getContentSize().height * 1.5f - 30;
     expectPlacements({
         {"background", children[0], {0, 0}, {0, 0}, 1, 0},
-        {"title", title, {0.5f, 1}, {240, 720}, 1.5f, 0},
+        {"title", title, {0.5f, 1}, {240, kTitleTop}, 1.5f, 0},
         {"menu", menuOf(home), {0, 0}, {0, 0}, 1, 1},
         {"play", item(home, kPlay), {0.5f, 1}, {240, playY}, 1, 0},
         {"invite", item(home, kInvite), {0.5f, 1}, {120, rowY}, 1, 0},
@@ -263,6 +268,56 @@ TEST_F(HomeScreenTest, PicturesMenuAndBannerStandAsLaidOut) {
         {"sound", item(home, kSound), {0.5f, 1}, {240, rowY}, 1, 0},
         {"banner", bannerOf(home), {0.5f, 0.5f}, {0, 800 - 225 + 10}, 1, 1},
     });
+}
+
+// The box `node` is drawn in, in screen units.
+engine::Rect drawnBox(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                        std::abs(high.y - low.y));
+}
+
+// Boxes that only touch do not overlap.
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+TEST_F(HomeScreenTest, AFullSizeBannerPictureCoversNeitherTheTitleNorAButton) {
+    // Twice the box on each side: it is shrunk to fill the whole box.
+    engine::Image picture;
+    picture.width = 2 * 165 * 3 / 2;
+    picture.height = 2 * 225 * 3 / 2;
+    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height * 4, 200);
+    const std::vector<uint8_t> png = engine::encodePng(picture);
+    fillContext("http://127.0.0.1:1", 1);
+    writeFile(dataDir() + "/icon0.png", std::string(png.begin(), png.end()));
+    driver().runScene(MainScene::scene());
+    MainScene* home = runningScreen<MainScene>();
+    ASSERT_NE(home, nullptr);
+    LayerAds* banner = bannerOf(home);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->getIsReady());
+    ASSERT_EQ(banner->getChildrenCount(), 1u);
+    const engine::Rect shown = drawnBox(banner->getChildren()[0]);
+    EXPECT_NEAR(shown.size.width, 165, 1) << "the picture fills its box";
+    EXPECT_NEAR(shown.size.height, 225, 1);
+
+    const std::pair<const char*, engine::Node*> parts[] = {
+        {"title", home->getChildren()[1]}, {"play", item(home, kPlay)}, {"invite", item(home, kInvite)},
+        {"store", item(home, kStore)},     {"sound", item(home, kSound)},
+    };
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        SCOPED_TRACE(parts[i].first);
+        const engine::Rect box = drawnBox(parts[i].second);
+        EXPECT_FALSE(overlap(box, shown)) << "under the banner picture";
+        EXPECT_TRUE(box.getMinX() >= 0 && box.getMinY() >= 0 && box.getMaxX() <= 480 && box.getMaxY() <= 800)
+            << "off the screen";
+        for (size_t j = i + 1; j < std::size(parts); ++j)
+            EXPECT_FALSE(overlap(box, drawnBox(parts[j].second))) << "under " << parts[j].first;
+    }
 }
 
 TEST_F(HomeScreenTest, TheBannerShowsTheNextRecordAtTheTop) {
@@ -363,7 +418,7 @@ TEST_F(HomeScreenTest, AMissingPictureLeavesOnlyThatPartOut) {
         EXPECT_NE(bannerOf(home), nullptr);
         // Without a title, the play button hangs from where the title would start.
         if (c.missingFiles.count("title_tesk.png")) {
-            EXPECT_EQ(item(home, kPlay)->getPosition(), engine::Vec2(240, 720));
+            EXPECT_EQ(item(home, kPlay)->getPosition(), engine::Vec2(240, kTitleTop));
         }
         const size_t before = hostMethods().size();
         tapNode(item(home, kInvite));

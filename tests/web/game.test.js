@@ -8,30 +8,22 @@ const assert = require('node:assert/strict');
 const { after, before, test } = require('node:test');
 const s = require('./support.js');
 
-// Colours of the game's own pictures, sampled where each screen's layout puts them
-// (design units, y from the top).
-const kOrange = [230, 110, 35];
-const kNavy = [62, 74, 122];
-const kMagenta = [255, 0, 255];
-const kCyan = [0, 255, 255];
-const kTolerance = 45;
-
-// Places on the screens, with the colour each shows there.
-const kLoadingBall = { x: 50, y: 578, colour: kOrange };
-const kPlayButton = { x: 310, y: 296, colour: [93, 195, 73] };
-const kPackCard = { x: 200, y: 480, colour: [181, 87, 40] };
-const kLevel1Button = { x: 80, y: 170 };
-const kOpenLevelColour = [222, 127, 27];
-const kDailyClose = { x: 440, y: 148 };
-const kNextButton = { x: 170, y: 370, colour: [238, 136, 29] };
-const kQuitPanel = { x: 400, y: 600, colour: [22, 36, 81] };
-const kHomeIcon = { x: 40, y: 30 };
-const kExitPicture = { x: 150, y: 420 };
-// Level 1 (help file "1020"): the bottom row's tile in column 1 moves into column 2.
-const kLevel1From = { x: 102, y: 616, colour: [229, 97, 32] };
-const kLevel1To = { x: 171, y: 616, colour: kNavy };
-// Level 2 has a tile in column 3 of the second row.
-const kLevel2Tile = { x: 240, y: 547 };
+const {
+  kNavy,
+  kMagenta,
+  kCyan,
+  kTolerance,
+  kLoadingBall,
+  kPlayButton,
+  kPackCard,
+  kNextButton,
+  kQuitPanel,
+  kHomeIcon,
+  kExitPicture,
+  kLevel1From,
+  kLevel1To,
+  kLevel2Tile,
+} = require('./places.js');
 
 const kScreenSeconds = 20;
 
@@ -79,35 +71,12 @@ async function open(extra = '') {
   return { context, page };
 }
 
-// Waits until the canvas shows `colour` at (x, y); fails naming `what` and the colour seen.
-async function waitForColour(page, { x, y, colour }, what, seconds = kScreenSeconds) {
-  let seen;
-  try {
-    await s.waitFor(async () => {
-      seen = s.meanColour(await s.canvasPixels(page), x, y);
-      return s.isNear(seen, colour, kTolerance);
-    }, seconds, what);
-  } catch {
-    const shot = await s.saveFailureShot(page, what);
-    assert.fail(`${what}: expected about ${colour} at (${x}, ${y}), the canvas shows ${seen} (${shot})`);
-  }
+function waitForColour(page, place, what, seconds = kScreenSeconds) {
+  return s.waitForColour(page, place, what, seconds, kTolerance);
 }
 
 function assertNoProblems(page) {
   assert.deepEqual(page.problems, [], 'the page reported errors');
-}
-
-// Home, then PLAY, the first pack and level 1, with the daily reward closed.
-async function enterLevel1(page) {
-  await waitForColour(page, kPlayButton, 'the home screen');
-  await s.click(page, kPlayButton.x, kPlayButton.y);
-  await waitForColour(page, kPackCard, 'the level packs');
-  await s.click(page, kPackCard.x, kPackCard.y);
-  await waitForColour(page, { ...kLevel1Button, colour: kOpenLevelColour }, 'the level grid');
-  await s.click(page, kLevel1Button.x, kLevel1Button.y);
-  await waitForColour(page, { ...kDailyClose, colour: [218, 219, 224] }, 'the daily reward over level 1');
-  await s.click(page, kDailyClose.x, kDailyClose.y);
-  await waitForColour(page, kLevel1From, 'the board of level 1');
 }
 
 test('the page loads with no console error and draws the loading screen', async () => {
@@ -151,7 +120,7 @@ test('PLAY opens the level packs', async () => {
 
 test('level 1 is won by a drag on the canvas, and the level reached survives a reload', async () => {
   const { context, page } = await open();
-  await enterLevel1(page);
+  await s.enterLevel1(page);
   await waitForColour(page, kLevel1To, 'the empty cell beside the tile');
   const savesStarted = await page.evaluate(() => Module.saves.started);
   await s.drag(page, kLevel1From.x, kLevel1From.y, kLevel1To.x, kLevel1To.y);
@@ -179,4 +148,58 @@ test('Escape on home opens the quit popup with the promotion picture', async () 
   await waitForColour(page, { ...kExitPicture, colour: kCyan }, 'the quit popup\'s promotion picture');
   assertNoProblems(page);
   await context.close();
+});
+
+// One record whose home icon is magenta, for a list server at `base`.
+function listFor(base) {
+  return promotionList().replaceAll('{{BASE}}', base);
+}
+
+// Runs `check` with a list server of `routes` and the game's page asking it for the list; the
+// server and the page's context are closed whatever the outcome.
+async function withListServer(routes, check) {
+  const server = await s.startAnswerServer(routes(() => server.url));
+  const context = await s.newContext(browser);
+  try {
+    const page = await s.openGame(context, site.url, `?promo-url=${server.url}`);
+    await check(page, server);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
+for (const withLength of [true, false]) {
+  test(`a 64 MiB list ${withLength ? 'announced by its length' : 'without a length'} is cut off past 4 MiB, and home comes without it`, async () => {
+    let body;
+    await withListServer(
+      (base) => ({
+        '/Ads2/index.php': (request, response) => {
+          body = s.sendPadded(response, listFor(base()), 64 << 20, withLength);
+        },
+        '/images/icon1.png': (request, response) => response.end(s.solidPng(200, 120, kMagenta)),
+      }),
+      async (page, server) => {
+        await waitForColour(page, kPlayButton, 'the home screen');
+        await s.waitFor(() => body, kScreenSeconds, 'the list request');
+        assert.equal(await body, 'aborted', 'the page read the whole body instead of stopping at the cap');
+        assert.deepEqual(server.paths.filter((name) => name !== '/Ads2/index.php'), [], 'the refused list was used');
+      },
+    );
+  });
+}
+
+test('a list answered with a redirect is refused, not followed, and home comes without it', async () => {
+  await withListServer(
+    (base) => ({
+      '/Ads2/index.php': (request, response) => response.writeHead(302, { Location: '/moved' }).end(),
+      '/moved': (request, response) => response.end(listFor(base())),
+      '/images/icon1.png': (request, response) => response.end(s.solidPng(200, 120, kMagenta)),
+    }),
+    async (page, server) => {
+      await waitForColour(page, kPlayButton, 'the home screen');
+      // A followed redirect is fetched before the list's outcome reaches the game, so before home.
+      assert.deepEqual(server.paths, ['/Ads2/index.php']);
+    },
+  );
 });

@@ -2,6 +2,7 @@
 // chromium, and pixels of the game's canvas read from screenshots.
 'use strict';
 
+const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -12,9 +13,14 @@ const readline = require('node:readline');
 const zlib = require('node:zlib');
 const crc32 = require('crc-32');
 const { chromium } = require('playwright-core');
+const places = require('./places.js');
 
 const repo = path.resolve(__dirname, '..', '..');
 const siteDir = process.env.ZORVANTA_SITE || path.join(repo, 'build', 'web', 'site');
+// What emscripten wrote, before the site was made of it (app/web/package-site.js).
+const builtDir = process.env.ZORVANTA_WEB_OUT || path.join(repo, 'build', 'web', 'out');
+const webAppDir = path.join(repo, 'app', 'web');
+const launcherIcon = path.join(repo, 'android', 'app', 'src', 'main', 'res', 'mipmap-xxxhdpi', 'ic_launcher.png');
 const promoServerProgram = process.env.ZORVANTA_PROMO_SERVER || path.join(repo, 'build', 'debug', 'bin', 'promo-server');
 
 // The design area is 480 x 800 units; the page shows it 1:1 in a window of that size.
@@ -26,14 +32,17 @@ const kTypes = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// Serves the built page from siteDir on a free loopback port; resolves to { url, close }.
-function startSiteServer() {
+// Serves the built page from `dir` (siteDir unless told) on a free loopback port; resolves to
+// { url, close }. close() drops the connections the browser keeps open: the server is gone.
+function startSiteServer(dir = siteDir) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname;
-    const file = path.join(siteDir, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(siteDir)) {
+    const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(dir)) {
       response.writeHead(403).end();
       return;
     }
@@ -50,7 +59,10 @@ function startSiteServer() {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });
@@ -97,6 +109,69 @@ async function startPromoServer(listText, images) {
   };
 }
 
+// A server of our own on a free loopback port, for answers promo-server does not give:
+// `routes` maps a path to a handler (request, response); every answer may be read by the page,
+// and every request's path is recorded in `paths`. Resolves to { url, paths, close }.
+function startAnswerServer(routes) {
+  const paths = [];
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    paths.push(name);
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    if (request.method === 'OPTIONS') {
+      response.writeHead(204, { 'Access-Control-Allow-Methods': 'GET, POST', 'Access-Control-Allow-Headers': '*' }).end();
+      return;
+    }
+    const route = routes[name];
+    if (!route) {
+      response.writeHead(404).end();
+      return;
+    }
+    route(request, response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}`,
+        paths,
+        close: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+          }),
+      });
+    });
+  });
+}
+
+// Answers `head` followed by spaces up to `size` bytes, with or without a Content-Length, written
+// as fast as the reader takes it; resolves to 'finished' when the whole body went out, 'aborted'
+// when the reader closed the connection before.
+function sendPadded(response, head, size, withLength) {
+  response.writeHead(200, withLength ? { 'Content-Length': String(size) } : {});
+  const piece = Buffer.alloc(64 * 1024, ' ');
+  let sent = 0;
+  const write = () => {
+    if (sent === 0) {
+      response.write(head);
+      sent = Buffer.byteLength(head);
+    }
+    while (sent < size) {
+      const part = piece.subarray(0, Math.min(piece.length, size - sent));
+      sent += part.length;
+      if (!response.write(part)) {
+        response.once('drain', write);
+        return;
+      }
+    }
+    response.end();
+  };
+  return new Promise((resolve) => {
+    response.once('close', () => resolve(response.writableFinished ? 'finished' : 'aborted'));
+    write();
+  });
+}
+
 // The chromium on PATH (or ZORVANTA_CHROMIUM).
 function chromiumPath() {
   if (process.env.ZORVANTA_CHROMIUM) return process.env.ZORVANTA_CHROMIUM;
@@ -110,8 +185,11 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (set ZORVANTA_CHROMIUM)');
 }
 
-// Headless chromium with WebGL on SwiftShader, and nothing that reaches past this machine.
-function launchBrowser() {
+// Headless chromium with WebGL on SwiftShader, and nothing that reaches past this machine. Sound
+// may start before any click unless `gestureForSound`: then the rule a browser applies by
+// default holds, no sound before the page's first user gesture. (This chromium's
+// user-gesture-required holds sound back only in frames of other origins.)
+function launchBrowser({ gestureForSound = false } = {}) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -123,8 +201,7 @@ function launchBrowser() {
       '--disable-sync',
       '--disable-quic',
       '--no-first-run',
-      // The page plays sound when the game starts, before any click.
-      '--autoplay-policy=no-user-gesture-required',
+      gestureForSound ? '--autoplay-policy=document-user-activation-required' : '--autoplay-policy=no-user-gesture-required',
     ],
   });
 }
@@ -142,8 +219,10 @@ async function openGame(context, siteUrl, query = '') {
   return page;
 }
 
-function newContext(browser) {
-  return browser.newContext({ viewport: { width: kWidth, height: kHeight } });
+// A fresh browser context (its own storage), 480 x 800 unless `options` say otherwise
+// (playwright's context options: viewport, deviceScaleFactor, hasTouch, serviceWorkers).
+function newContext(browser, options = {}) {
+  return browser.newContext({ viewport: { width: kWidth, height: kHeight }, ...options });
 }
 
 // --- Pixels -----------------------------------------------------------------------------------
@@ -273,6 +352,75 @@ async function waitFor(check, seconds, what) {
   }
 }
 
+// Waits until the canvas shows `colour` (within `tolerance`) at (x, y), design units from the
+// top; fails naming `what`, the colour seen and a screenshot of the page.
+async function waitForColour(page, { x, y, colour }, what, seconds = 20, tolerance = 45) {
+  let seen;
+  try {
+    await waitFor(async () => {
+      seen = meanColour(await canvasPixels(page), x, y);
+      return isNear(seen, colour, tolerance);
+    }, seconds, what);
+  } catch {
+    const shot = await saveFailureShot(page, what);
+    assert.fail(`${what}: expected about ${colour} at (${x}, ${y}), the canvas shows ${seen} (${shot})`);
+  }
+}
+
+// Fingers on the canvas through the browser's own touch input (CDP), design units from the top.
+// Each call gives the fingers down after it, as { id: [x, y] }; a finger left out is lifted.
+class Fingers {
+  constructor(page, session) {
+    this.page = page;
+    this.session = session;
+    this.down = new Map();
+  }
+
+  static async on(page) {
+    return new Fingers(page, await page.context().newCDPSession(page));
+  }
+
+  async set(points) {
+    const box = await this.page.locator('#canvas').boundingBox();
+    const touchPoints = Object.entries(points).map(([id, [x, y]]) => ({
+      id: Number(id), x: box.x + x * (box.width / kWidth), y: box.y + y * (box.height / kHeight),
+    }));
+    const type = touchPoints.length === 0 ? 'touchEnd'
+      : touchPoints.some((point) => !this.down.has(point.id)) ? 'touchStart' : 'touchMove';
+    await this.session.send('Input.dispatchTouchEvent', { type, touchPoints });
+    this.down = new Map(touchPoints.map((point) => [point.id, point]));
+  }
+
+  // One finger pressed and lifted at (x, y).
+  async tap(x, y) {
+    await this.set({ 0: [x, y] });
+    await this.set({});
+  }
+
+  // Finger `id` moved from (x1, y1) to (x2, y2) in `steps`, the other fingers in `others` held still.
+  async drag(x1, y1, x2, y2, { id = 0, others = {}, steps = 8 } = {}) {
+    await this.set({ ...others, [id]: [x1, y1] });
+    for (let i = 1; i <= steps; ++i) {
+      await this.set({ ...others, [id]: [x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps] });
+    }
+    await this.set(others);
+  }
+}
+
+// Home, then PLAY, the first pack and level 1, with the daily reward closed; `tap` presses a
+// place (a click unless told).
+async function enterLevel1(page, tap = click) {
+  await waitForColour(page, places.kPlayButton, 'the home screen');
+  await tap(page, places.kPlayButton.x, places.kPlayButton.y);
+  await waitForColour(page, places.kPackCard, 'the level packs');
+  await tap(page, places.kPackCard.x, places.kPackCard.y);
+  await waitForColour(page, { ...places.kLevel1Button, colour: places.kOpenLevelColour }, 'the level grid');
+  await tap(page, places.kLevel1Button.x, places.kLevel1Button.y);
+  await waitForColour(page, { ...places.kDailyClose, colour: [218, 219, 224] }, 'the daily reward over level 1');
+  await tap(page, places.kDailyClose.x, places.kDailyClose.y);
+  await waitForColour(page, places.kLevel1From, 'the board of level 1');
+}
+
 // Saves a screenshot of `page` for a failed check named `what`; returns its path.
 async function saveFailureShot(page, what) {
   const dir = path.join(repo, 'build', 'web', 'test-failures');
@@ -299,10 +447,15 @@ async function drag(page, x1, y1, x2, y2) {
 }
 
 module.exports = {
+  builtDir,
+  webAppDir,
+  launcherIcon,
   kWidth,
   kHeight,
   startSiteServer,
   startPromoServer,
+  startAnswerServer,
+  sendPadded,
   closedPort,
   launchBrowser,
   newContext,
@@ -314,6 +467,9 @@ module.exports = {
   colourCount,
   isNear,
   waitFor,
+  waitForColour,
+  Fingers,
+  enterLevel1,
   saveFailureShot,
   click,
   drag,

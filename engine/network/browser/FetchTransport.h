@@ -1,12 +1,10 @@
-// The transport in a page: each transfer is one emscripten_fetch (the browser's own HTTP
-// stack), answered on the main thread. The browser keeps one time-out per transfer: the transfer
-// time-out, or else the connect and read time-outs together, bound the whole exchange.
+// The transport in a page: each transfer is one call of the browser's fetch, answered on the main
+// thread. The body is read as it streams and the fetch aborted once it passes the size limit (or
+// at once when its announced length does), and a redirect is refused, not followed, as curl's
+// transport does. The browser keeps one time-out per transfer: the transfer time-out, or else the
+// connect and read time-outs together, bound the whole exchange.
 #pragma once
-#include <set>
-
 #include "engine/network/HttpTransport.h"
-
-struct emscripten_fetch_t;
 
 namespace engine::network {
 
@@ -17,14 +15,6 @@ public:
 
     // Starts the fetch of `request`.
     void start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) override;
-
-private:
-    struct Transfer;
-
-    // The fetch's end, successful or not: hands its outcome on and frees the transfer.
-    static void onDone(emscripten_fetch_t* fetch);
-
-    std::set<Transfer*> transfers_;
 };
 
 }  // namespace engine::network

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/textures/Image.h"
 
@@ -30,10 +32,13 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the program with `arguments` (shell words) and collects its exit code and output.
-    Outcome run(const std::string& arguments) {
+    Outcome run(const std::string& arguments) { return runWith("", arguments); }
+
+    // The same, the command preceded by `prefix` (an env command that sets its environment).
+    Outcome runWith(const std::string& prefix, const std::string& arguments) {
         const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        const std::string command = std::string(ZORVANTA_PROGRAM) + " " + arguments + " >" + out.string() + " 2>" +
-                                    err.string();
+        const std::string command = prefix + std::string(ZORVANTA_PROGRAM) + " " + arguments + " >" + out.string() +
+                                    " 2>" + err.string();
         int status = std::system(command.c_str());
         Outcome outcome;
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,6 +93,39 @@ TEST_F(DesktopProgramTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
     Outcome outcome = run("--offscreen --frames 2 --screenshot " + shot.string() + " --data-dir " + dir_.string());
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find("cannot write the screenshot"), std::string::npos) << outcome.err;
+}
+
+// The lines of `err` that the program itself writes (the engine's log lines go there too).
+std::vector<std::string> programLines(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("zorvanta: ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// A window system that does not answer ends the run at once in one line, rather than going on
+// offscreen with no window; offscreen stays the flag's. The wayland client library stays quiet
+// with a runtime folder that holds no socket.
+TEST_F(DesktopProgramTest, ADisplayThatDoesNotOpenIsOneLineAndExitsWithOne) {
+    const std::string environment = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9871 XDG_RUNTIME_DIR=" +
+                                    dir_.string() + " ";
+    const std::string run = "--frames 30 --data-dir " + (dir_ / "data").string();
+    const Outcome outcome = runWith(environment, run);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(programLines(outcome.err),
+              std::vector<std::string>{
+                  "zorvanta: no window opens here: cannot open the display DISPLAY=:9871; --offscreen draws without one"})
+        << outcome.err;
+    EXPECT_EQ(runWith(environment, "--offscreen " + run).exitCode, 0) << "offscreen needs no display";
+}
+
+TEST_F(DesktopProgramTest, AnAssetFolderWithoutTheGameIsOneLineAndExitsWithOne) {
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty);
+    const Outcome outcome = run("--offscreen --frames 30 --assets " + empty.string() + " --data-dir " + dir_.string());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "zorvanta: no game assets in " + empty.string() + "\n");
 }
 
 }  // namespace

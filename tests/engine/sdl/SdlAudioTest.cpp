@@ -1,6 +1,8 @@
 // Sound effects through SDL_mixer on the dummy audio driver, and a game that stays silent,
 // rather than failing, when no sound device opens.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -62,19 +64,22 @@ protected:
     SdlAudioDevice device_;
 };
 
+// A gain of 1 is mixed at the engine's headroom.
+constexpr int kFullGain = static_cast<int>(MIX_MAX_VOLUME * EffectMix::kHeadroom);
+
 TEST_F(SdlAudioTest, EffectFilesLoadAndPlayOnTheDummyDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(device_.open());
-    for (const std::string& path : {mp3Path_, wavPath_}) {
-        EXPECT_TRUE(device_.preload(path)) << path;
-        const int first = device_.play(path, false, 1, -1, 0.5f);
-        const int second = device_.play(path, false, 1, 1, 1);
-        EXPECT_GE(first, 0) << path;
-        EXPECT_GE(second, 0) << path;
-        EXPECT_NE(first, second) << "two effects at once need two channels";
-        EXPECT_EQ(Mix_Volume(first, -1), MIX_MAX_VOLUME / 2) << "gain";
-        EXPECT_EQ(Mix_Volume(second, -1), MIX_MAX_VOLUME);
-    }
+    EXPECT_TRUE(device_.preload(mp3Path_));
+    EXPECT_TRUE(device_.preload(wavPath_));
+    const int first = device_.play(mp3Path_, false, 1, -1, 0.5f);
+    const int second = device_.play(wavPath_, false, 1, 1, 1);
+    EXPECT_GE(first, 0);
+    EXPECT_GE(second, 0);
+    EXPECT_NE(first, second) << "two effects at once need two channels";
+    EXPECT_EQ(Mix_Volume(first, -1), kFullGain / 2) << "gain";
+    EXPECT_EQ(Mix_Volume(second, -1), kFullGain);
+    EXPECT_EQ(device_.play(mp3Path_, false, 1, 1, 1), first) << "a start repeated at once is the same play";
 }
 
 TEST_F(SdlAudioTest, VolumeScalesEveryEffectIncludingThosePlaying) {
@@ -83,10 +88,11 @@ TEST_F(SdlAudioTest, VolumeScalesEveryEffectIncludingThosePlaying) {
     const int looping = device_.play(wavPath_, true, 1, 0, 0.5f);
     ASSERT_GE(looping, 0);
     device_.setVolume(0.5f);
-    EXPECT_EQ(Mix_Volume(looping, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mix_Volume(looping, -1), kFullGain / 4);
     const int later = device_.play(wavPath_, false, 1, 0, 1);
     ASSERT_GE(later, 0);
-    EXPECT_EQ(Mix_Volume(later, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_NE(later, looping) << "a looping play takes no repeat";
+    EXPECT_EQ(Mix_Volume(later, -1), kFullGain / 2);
 }
 
 // The device is open only from a play until a second of silence; effects loaded stay usable.
@@ -113,7 +119,7 @@ TEST_F(SdlAudioTest, TheDeviceOpensAtTheFirstPlayAndClosesAfterASecondOfSilence)
     const int again = device_.play(wavPath_, false, 1, 0, 1);
     ASSERT_GE(again, 0);
     EXPECT_TRUE(device_.isDeviceOpen());
-    EXPECT_EQ(Mix_Volume(again, -1), MIX_MAX_VOLUME / 2) << "the volume set while closed holds";
+    EXPECT_EQ(Mix_Volume(again, -1), kFullGain / 2) << "the volume set while closed holds";
 }
 
 // ALSA's null device takes sound as fast as it is given, so SDL's audio thread would mix without
@@ -136,6 +142,69 @@ TEST_F(SdlAudioTest, ADeviceThatNeverBlocksIsClosedForGood) {
     EXPECT_FALSE(device_.isDeviceOpen());
     EXPECT_TRUE(log.contains("audio: the sound device does not keep time; effects stay silent"));
     EXPECT_EQ(device_.play(wavPath_, false, 1, 0, 1), -1) << "silent from then on";
+}
+
+// The game's five effects, as the asset build makes them.
+const char* const kGameEffects[] = {"click.mp3", "move.mp3", "break.mp3", "win.mp3", "lose.mp3"};
+
+std::string gameEffect(const char* name) { return std::string(ZORVANTA_ASSET_DIR) + "/" + name; }
+
+// SDL's disk driver writes the device's mix to a file, at the pace a sound card would take it.
+// All five effects start at once with four more removal sounds (a chain pass of five tiles):
+// the mix stays below full scale. Before, it reached it (the issue measured 96 samples there).
+TEST_F(SdlAudioTest, TheGamesEffectsStartedTogetherStayBelowFullScale) {
+    const fs::path output = dir_ / "mix.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", output.c_str());
+    ASSERT_TRUE(device_.open());
+    // A first round decodes every effect, so that the second starts them all in one buffer.
+    for (const char* name : kGameEffects) ASSERT_GE(device_.play(gameEffect(name), false, 1, 0, 1), 0) << name;
+    Mix_HaltChannel(-1);
+    for (const char* name : kGameEffects) ASSERT_GE(device_.play(gameEffect(name), false, 1, 0, 1), 0) << name;
+    for (int tile = 0; tile < 4; ++tile) device_.play(gameEffect("break.mp3"), false, 1, 0, 1);
+
+    // Half a second of 16-bit stereo at 44.1 kHz holds the starts of all of them and the win's
+    // second note; the driver takes that long to write it.
+    constexpr std::uintmax_t kBytes = 44100 * 2 * 2 / 2;
+    const auto start = std::chrono::steady_clock::now();
+    std::error_code error;
+    while (fs::file_size(output, error) < kBytes && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    device_.close();
+    std::ifstream in(output, std::ios::binary);
+    std::vector<int16_t> samples(fs::file_size(output) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    ASSERT_GE(samples.size() * 2, kBytes) << "the disk driver wrote too little";
+    int peak = 0, atFullScale = 0;
+    for (int16_t sample : samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        atFullScale += sample >= 32767 || sample <= -32767;
+    }
+    RecordProperty("peak", peak);
+    EXPECT_EQ(atFullScale, 0) << "peak " << peak;
+    EXPECT_LT(peak, 32767 * 9 / 10) << "some headroom left";
+    EXPECT_GT(peak, 32767 / 10) << "the effects were heard";
+}
+
+// Decoded as the device decodes them: any three of the game's effects peaking at the same moment
+// stay below full scale in the mix (in play at most a win or loss, a tap and a tile sound overlap).
+TEST_F(SdlAudioTest, AnyThreeOfTheGamesEffectsPeakingTogetherStayBelowFullScale) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(device_.open());
+    ASSERT_GE(device_.play(gameEffect("click.mp3"), false, 1, 0, 0), 0) << "the device opens";
+    std::vector<float> peaks;
+    for (const char* name : kGameEffects) {
+        Mix_Chunk* chunk = Mix_LoadWAV(gameEffect(name).c_str());
+        ASSERT_NE(chunk, nullptr) << name;
+        const auto* sample = reinterpret_cast<const int16_t*>(chunk->abuf);
+        int peak = 0;
+        for (size_t i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(sample[i])));
+        peaks.push_back(peak / 32768.0f);
+        Mix_FreeChunk(chunk);
+    }
+    std::sort(peaks.begin(), peaks.end(), std::greater<>());
+    EXPECT_LT((peaks[0] + peaks[1] + peaks[2]) * EffectMix::kHeadroom, 1.0f)
+        << "loudest peaks " << peaks[0] << ", " << peaks[1] << ", " << peaks[2];
 }
 
 TEST_F(SdlAudioTest, MissingFileIsLoggedOnceAndDoesNotPlay) {

@@ -49,6 +49,7 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kBorder{20, 34, 78, 255};
 
 // Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {
@@ -77,8 +78,9 @@ protected:
         backend_.reset();
     }
 
-    // (Re)opens the backend with a window of the given size; the window's own start-up events are dropped.
-    void openBackend(int width, int height) {
+    // (Re)opens the backend with a window of the given size, the design area stretched over it or,
+    // with `keepShape`, fitted into it on a `kBorder` ground; the window's own start-up events are dropped.
+    void openBackend(int width, int height, bool keepShape = false) {
         if (Director* director = Director::peekInstance()) director->setBackend(nullptr);
         backend_.reset();
         SdlBackendOptions options;
@@ -86,6 +88,8 @@ protected:
         options.keepLastFrame = true;
         options.windowWidth = width;
         options.windowHeight = height;
+        options.keepShape = keepShape;
+        options.borderColour = kBorder;
         backend_.emplace(options);
         ASSERT_TRUE(backend_->open("Sdl Test", Size(480, 800)));
         // Textures reach the backend through the director's.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "PeakMemory.h"
 #include "PictureFiles.h"
 #include "TestPictures.h"
 
@@ -65,6 +66,24 @@ std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height) {
             break;
         }
     return jpeg;
+}
+
+// 57 bytes: a PNG signature and header, then a chunk of `type` announcing 2^31 - 1 bytes of which
+// 16 follow (libpng, believing it, would allocate and clear the whole length).
+std::vector<uint8_t> pngAnnouncingAHugeChunk(const char* type) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(out, "IHDR", {0, 0, 0, 16, 0, 0, 0, 16, 8, 6, 0, 0, 0});
+    out.insert(out.end(), {0x7f, 0xff, 0xff, 0xff});
+    out.insert(out.end(), type, type + 4);
+    out.resize(out.size() + 16, 'a');
+    return out;
+}
+
+// A picture of `width` x `height` with 3 colours (1: grey) that changes smoothly.
+std::vector<uint8_t> smooth(int width, int height, int channels) {
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * channels);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(i / channels % width / 16 + i % channels * 60);
+    return out;
 }
 
 // A 1 x 1 picture in another format: GIF and BMP bytes are pictures too, but not ours.
@@ -296,6 +315,82 @@ TEST(Image, ShrinkingAveragesColourByAlpha) {
     ASSERT_EQ(shrunk.width, 1);
     ASSERT_EQ(shrunk.height, 1);
     EXPECT_EQ(shrunk.pixels, (std::vector<uint8_t>{255, 0, 0, 128}));
+}
+
+TEST(Image, PicturesThatCostSecondsOrGigabytesAreRefusedBeforeTheyAreHeld) {
+    // A refusal from the header comes before the decoder holds the picture: a plain picture's
+    // decode of 4096 pixels a row needs under 1 MiB.
+    constexpr size_t kRefusedFromTheHeader = 8u << 20;
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        const char* reason;  // a part of the error text
+        size_t maxGrowth;    // the most the peak of resident memory may rise while it is refused
+    };
+    std::vector<Case> cases = {
+        {"JPEG of 190 scans",
+         test::writeJpeg(256, 256, 3, smooth(256, 256, 3), 90, test::JpegScans::scanPerCoefficient), "more than 50 scans",
+         kRefusedFromTheHeader},
+        // Without the bounds the next two take 0.4 and 6 seconds to decode on this machine.
+        {"JPEG of 883 scans of 1024 x 1024", test::jpegOfEveryCoefficientBitByBit(1024), "more than 50 scans",
+         kRefusedFromTheHeader},
+        // Its coefficients, 32 MiB, are within the bound and held; its scans are not.
+        {"JPEG of 883 scans of 4096 x 4096", test::jpegOfEveryCoefficientBitByBit(4096), "blocks in all", 40u << 20},
+        {"progressive JPEG of 4096 x 4096",
+         test::writeJpeg(4096, 4096, 3, smooth(4096, 4096, 3), 90, test::JpegScans::progressive), "4096 x 4096",
+         kRefusedFromTheHeader},
+        {"interlaced PNG of 4096 x 4096",
+         test::writePng({4096, 4096, PNG_COLOR_TYPE_GRAY, 8, true}, smooth(4096, 4096, 1)), "4096 x 4096",
+         kRefusedFromTheHeader},
+    };
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "iCCP", "eXIf", "prVt"})
+        cases.push_back({std::string("PNG announcing a ") + type + " chunk of 2 GiB", pngAnnouncingAHugeChunk(type),
+                         "ends early", kRefusedFromTheHeader});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.size(), 50u);
+        std::string error;
+        bool whole = true;
+        const std::optional<size_t> growth = peak_memory::growthDuring([&] { whole = isWholeImage(c.bytes, error); });
+        EXPECT_FALSE(whole);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (growth) {
+            EXPECT_LT(*growth, c.maxGrowth) << "peak rose by " << *growth << " bytes";
+        }
+        error.clear();
+        EXPECT_FALSE(decodeImageToFit(c.bytes, 165, 225, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(Image, TheBoundsLeaveOrdinaryPicturesAlone) {
+    std::vector<uint8_t> withText = encodePng(test::makePattern(20, 10));
+    // A tEXt chunk of 1000 bytes just after the header, which the decoder skips.
+    std::vector<uint8_t> text;
+    appendChunk(text, "tEXt", std::vector<uint8_t>(1000, 'x'));
+    withText.insert(withText.begin() + 33, text.begin(), text.end());
+    const struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width, height;
+    } cases[] = {
+        {"progressive JPEG of ten scans", test::writeJpeg(640, 480, 3, smooth(640, 480, 3), 90, test::JpegScans::progressive),
+         640, 480},
+        {"progressive JPEG of 2048 x 2048",
+         test::writeJpeg(2048, 2048, 3, smooth(2048, 2048, 3), 90, test::JpegScans::progressive), 2048, 2048},
+        {"interlaced PNG of 2048 x 2048", test::writePng({2048, 2048, PNG_COLOR_TYPE_GRAY, 8, true}, smooth(2048, 2048, 1)),
+         2048, 2048},
+        {"PNG with a text chunk", withText, 20, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_TRUE(isWholeImage(c.bytes, error)) << error;
+        const std::optional<Image> decoded = decodeImage(c.bytes, error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(decoded->width, c.width);
+        EXPECT_EQ(decoded->height, c.height);
+    }
 }
 
 }  // namespace
