@@ -9,6 +9,9 @@
 # trust store and npm settings are carried in, so that it reaches the same registries. Takes long
 # (every package, the browser's libraries from source, every suite): not part of .ci/run.
 set -euo pipefail
+# The whole script is read before it starts (one block), so that a checkout or an edit in this
+# clone while it runs changes nothing of the run.
+{
 cd "$(dirname "$0")/.."
 repo=$PWD
 mode=both
@@ -66,6 +69,8 @@ if [ ! -f "$base" ]; then
 else
   tar -C "$root" -xzf "$base"
 fi
+# Open to every user, as a machine's root folder is (apt fetches as _apt): mktemp made it private.
+chmod 755 "$root"
 
 # A fresh install's sources: the release, its updates and its security suite.
 rm -f "$root/etc/apt/sources.list"
@@ -126,6 +131,11 @@ if [ "$mode" = play ]; then
   run ./play ./play || status=$?
   extra=$(unneeded_installed)
   echo "fresh-machine: installed after ./play alone, of emscripten, chromium, qemu-user, clang, OpenJDK and :arm64: ${extra:-none}"
+  foreign=$(chroot "$root" dpkg --print-foreign-architectures | tr '\n' ' ')
+  echo "fresh-machine: dpkg's foreign architectures: ${foreign:-none}"
+  # The chroot goes; its package list stays for the record.
+  chroot "$root" dpkg -l >"$cache/dpkg-l-after-play.txt"
+  echo "fresh-machine: $(grep -c '^ii' "$cache/dpkg-l-after-play.txt") packages installed, listed in $cache/dpkg-l-after-play.txt"
   [ -z "$extra" ] || status=1
 else
   run ./test ./test || status=$?
@@ -133,3 +143,4 @@ else
 fi
 printf 'fresh-machine: %s\n' "commit $commit" "${results[@]}"
 exit "$status"
+}

@@ -17,10 +17,16 @@ root=$PWD
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorvanta/web
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
-mkdir -p "$cache" build/web
-# Two builds at once (two clones, say) share the cache: they take turns.
+mkdir -p "$cache/logs" build/web
+# One run at a time on a cache: runs from two clones side by side would share its apt state and
+# its library folders. Sources are unpacked into a folder of this run's own, removed at the end.
 exec 9>"$cache/.lock"
-flock 9
+if ! flock -n 9; then
+  echo "web-libs: waiting for another run on $cache to end" >&2
+  flock 9
+fi
+sources=$(mktemp -d "$cache/sources.XXXXXX")
+trap 'rm -rf "$sources"' EXIT
 # emscripten's JavaScript optimiser needs Debian's node modules (acorn), which a Node.js from
 # elsewhere does not look in.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -67,15 +73,19 @@ fetch_source() {
 # A library whose configure checks were recorded for this version and this emscripten
 # (scripts/web-libs/NAME-VERSION-emscripten-X.cmake) has them preloaded instead of run again;
 # checks recorded for another version are not used.
-cmake_build() {
-  local source=$1 prefix=$2 preload=()
-  shift 2
-  local checks=$root/scripts/web-libs/$building-${version_of[$building]}-emscripten-$emscripten.cmake
-  if [ -f "$checks" ]; then
-    preload=(-C "$checks")
-  elif compgen -G "$root/scripts/web-libs/$building-[0-9]*.cmake" >/dev/null; then
-    echo "web-libs: no recorded configure checks for $building ${version_of[$building]} with emscripten $emscripten; configuring in full" >&2
+recorded_checks() { echo "$root/scripts/web-libs/$1-${version_of[$1]}-emscripten-$emscripten.cmake"; }
+# One line on the terminal (not in the build log) when a library has checks recorded, but not for
+# this version and this emscripten.
+say_when_configuring_in_full() {
+  if [ ! -f "$(recorded_checks "$1")" ] && compgen -G "$root/scripts/web-libs/$1-[0-9]*.cmake" >/dev/null; then
+    echo "web-libs: no recorded configure checks for $1 ${version_of[$1]} with emscripten $emscripten; configuring in full" >&2
   fi
+}
+cmake_build() {
+  local source=$1 prefix=$2 preload=() checks
+  shift 2
+  checks=$(recorded_checks "$building")
+  [ ! -f "$checks" ] || preload=(-C "$checks")
   emcmake cmake "${preload[@]}" -S "$source" -B "$source/web-build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$found" -DBUILD_SHARED_LIBS=OFF "$@" &&
     cmake --build "$source/web-build" -j "$jobs" &&
@@ -153,13 +163,13 @@ for name in "${packages[@]}"; do
     prefix=$cache/$(library_folder "$name" "$version" "$emscripten" "$flags")
     [ -f "$prefix/.built" ] && break
     rm -rf "$prefix"
-    if fetch_source "$name" "$version" "$cache/src/$name"; then
-      source_of[$name]=$(find "$cache/src/$name" -mindepth 1 -maxdepth 1 -type d | head -n1)
+    if fetch_source "$name" "$version" "$sources/$name"; then
+      source_of[$name]=$(find "$sources/$name" -mindepth 1 -maxdepth 1 -type d | head -n1)
       missing+="$name "
       break
     fi
-    echo "web-libs: the sources of $name $version cannot be fetched: $(grep -m1 '^E:' "$cache/src/$name/fetch.log")" >&2
-    [ "$version" != "${versions[-1]}" ] || { cat "$cache/src/$name/fetch.log" >&2; exit 1; }
+    echo "web-libs: the sources of $name $version cannot be fetched: $(grep -m1 '^E:' "$sources/$name/fetch.log")" >&2
+    [ "$version" != "${versions[-1]}" ] || { cat "$sources/$name/fetch.log" >&2; exit 1; }
   done
   version_of[$name]=$version
   prefix_of[$name]=$prefix
@@ -173,14 +183,15 @@ build_missing() {
     [[ $missing == *" $name "* ]] || continue
     building=$name
     echo "web-libs: building $name ${version_of[$name]}" >&2
-    log=$cache/src/$name/build.log
+    say_when_configuring_in_full "$name"
+    log=$cache/logs/$name.log
     if ! "build_$name" "${source_of[$name]}" "${prefix_of[$name]}" >"$log" 2>&1; then
       tail -n 40 "$log" >&2
       echo "web-libs: $name failed (log: $log)" >&2
       return 1
     fi
     touch "${prefix_of[$name]}/.built"
-    rm -rf "$cache/src/$name"
+    rm -rf "$sources/$name"
   done
 }
 build_missing libsdl2 libsdl2-mixer libjpeg-turbo &

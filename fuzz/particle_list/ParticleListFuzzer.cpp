@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::vector<uint8_t> png = engine::encodePng(picture);
     fuzz::writeFile(root / "spark.png", png.data(), png.size());
     engine::FileUtils::getInstance()->setAssetRoot(root.string());
-    driver = new engine::TestDriver();
+    driver = new engine::TestDriver(engine::Size(480, 800));
     scene = engine::Scene::create();
     driver->runScene(scene);
     return 0;

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "FuzzFolder.h"
+#include "core/DesignArea.h"
 #include "core/GameClock.h"
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
@@ -40,7 +41,7 @@ public:
             if (entry.path().filename() != "level") std::filesystem::create_symlink(entry.path(), assets_ / entry.path().filename());
         engine::FileUtils::getInstance()->setAssetRoot(assets_.string());
         engine::FileUtils::getInstance()->setWritablePath((root / "data").string() + "/");
-        driver_ = new engine::TestDriver();
+        driver_ = new engine::TestDriver(kDesignArea);
         ScreenRoutes::install();
         engine::setAtlasKey(build_settings::kAtlasKey);
         if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("vessimo.plist", "vessimo.pvr.ccz")) std::abort();

@@ -10,35 +10,38 @@
 
 namespace assets {
 
-struct TextPainter::FreeType {
+namespace {
+
+// The font's FreeType library and face, owned by the cairo face made from them.
+struct FreeType {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
-
-namespace {
 
 const cairo_user_data_key_t kFaceKey{};
 
 }  // namespace
 
-TextPainter::TextPainter(const std::string& fontPath) : freeType_(new FreeType), face_(nullptr) {
-    if (FT_Init_FreeType(&freeType_->library) != 0 ||
-        FT_New_Face(freeType_->library, fontPath.c_str(), 0, &freeType_->face) != 0) {
-        if (freeType_->library) FT_Done_FreeType(freeType_->library);
-        delete freeType_;
+TextPainter::TextPainter(const std::string& fontPath) : face_(nullptr) {
+    auto* freeType = new FreeType;
+    if (FT_Init_FreeType(&freeType->library) != 0 ||
+        FT_New_Face(freeType->library, fontPath.c_str(), 0, &freeType->face) != 0) {
+        if (freeType->library) FT_Done_FreeType(freeType->library);
+        delete freeType;
         throw std::runtime_error("cannot read the font " + fontPath);
     }
-    face_ = cairo_ft_font_face_create_for_ft_face(freeType_->face, 0);
-    // Cairo may keep the face past our destructor in its caches; it frees the FreeType face itself then.
-    cairo_font_face_set_user_data(face_, &kFaceKey, freeType_->face,
-                                  [](void* face) { FT_Done_Face(static_cast<FT_Face>(face)); });
+    face_ = cairo_ft_font_face_create_for_ft_face(freeType->face, 0);
+    // Cairo may keep the face past our destructor in its caches: the FreeType face, then its
+    // library, are released when cairo lets go of it.
+    cairo_font_face_set_user_data(face_, &kFaceKey, freeType, [](void* data) {
+        auto* released = static_cast<FreeType*>(data);
+        FT_Done_Face(released->face);
+        FT_Done_FreeType(released->library);
+        delete released;
+    });
 }
 
-TextPainter::~TextPainter() {
-    cairo_font_face_destroy(face_);
-    // The library must outlive the face, which cairo may still hold; it is released at process exit.
-    delete freeType_;
-}
+TextPainter::~TextPainter() { cairo_font_face_destroy(face_); }
 
 void TextPainter::drawCentred(cairo_t* cr, const std::string& text, double cx, double cy,
                               const TextStyle& style) const {

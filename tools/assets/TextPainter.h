@@ -32,8 +32,6 @@ public:
     double measure(cairo_t* cr, const std::string& text, double size) const;
 
 private:
-    struct FreeType;
-    FreeType* freeType_;
     cairo_font_face_t* face_;
 };
 
