@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh GROUP...   (groups: the folders of scripts/packages)
 # play: building and playing the desktop game; tests: the native test suite; browser: the browser
 # version and its tests; arm64: the cross build and its suite under qemu; sanitizers: the clang
-# build under the sanitizers and the fuzz targets. Each group is the *.list files of its folder.
+# build under the sanitizers and the fuzz targets; bench: the comparison with a desktop peer
+# (bench/peer). Each group is the *.list files of its folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -gt 0 ] || { echo "usage: $0 GROUP... (groups: $(cd "$here/packages" && echo */ | tr -d /))" >&2; exit 2; }

@@ -9,7 +9,9 @@
 #include "app/desktop/DesktopBackend.h"
 #include "app/desktop/ProgramStart.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/textures/Image.h"
+#include "launch/GameApp.h"
 
 namespace {
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     DesktopOptions options;
     engine::SdlBackendOptions backendOptions;
     if (const std::optional<int> code = startProgram(argc, argv, options, backendOptions)) return *code;
+    // The settings store opens (a first start creates it) and the atlases decode while SDL starts
+    // and the window opens.
+    engine::SettingsStore::openAhead();
+    GameApp::decodeAtlasesAhead();
     engine::SdlBackend backend(backendOptions);
     DesktopBackend desktop(backend, options.autoplay);
 

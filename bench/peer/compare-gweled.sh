@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
-# Measures the desktop program against Debian's gweled (see compare_gweled.py): installs gweled
-# and the X tools the comparison drives, makes the release build if it is missing, and prints the
-# table. ROUNDS=N sets the number of rounds (default 5).
+# Measures the desktop program against Debian's gweled (see compare_gweled.py): installs what is
+# missing of the bench package group (gweled and the X tools the comparison drives), makes the
+# release build of the game and promo-server if they are missing, and prints the table with the
+# date and the command. ROUNDS=N sets the number of rounds (default 5); arguments go on to
+# compare_gweled.py (--cores LIST: the cores every run is pinned to, default 1,2,3).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-
-missing=()
-for package in gweled xvfb xdotool x11-utils x11-apps python3; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
-fi
-if [[ ! -x build/bin/zorvanta ]]; then
+scripts/install-deps.sh play bench
+if [[ ! -x build/bin/zorvanta || ! -x build/bin/promo-server ]]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target zorvanta
+  cmake --build --preset release -j "$(($(nproc) < 6 ? $(nproc) : 6))" --target zorvanta promo-server
 fi
 exec python3 bench/peer/compare_gweled.py --rounds "${ROUNDS:-5}" "$@"

@@ -1,13 +1,13 @@
 #include "engine/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ bool SdlAudioDevice::open() {
 void SdlAudioDevice::close() {
     closeDevice();
     for (auto& [path, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer_->freeChunk(chunk);
     chunks_.clear();
     readable_.clear();
     enabled_ = false;
@@ -57,7 +57,7 @@ void SdlAudioDevice::closeWhenSilent(double now) {
         unavailable_ = true;
         return;
     }
-    if (Mix_Playing(-1) > 0) {
+    if (mixer_->playing(-1) > 0) {
         silentSince_ = -1;
         return;
     }
@@ -80,9 +80,9 @@ int SdlAudioDevice::play(const std::string& path, bool loop, float /*pitch*/, fl
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return -1;
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (const int repeated = mix_.repeatedPlay(path, loop, now); repeated >= 0 && Mix_Playing(repeated))
+    if (const int repeated = mix_.repeatedPlay(path, loop, now); repeated >= 0 && mixer_->playing(repeated))
         return repeated;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mixer_->playChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return -1;
     mix_.started(path, loop, now, channel);
     silentSince_ = -1;
@@ -90,7 +90,7 @@ int SdlAudioDevice::play(const std::string& path, bool loop, float /*pitch*/, fl
     channelGains_[channel] = EffectMix::mixGain(std::clamp(gain, 0.0f, 1.0f));
     applyVolume(channel);
     auto [left, right] = panLevels(pan);
-    Mix_SetPanning(channel, left, right);
+    mixer_->setPanning(channel, left, right);
     return channel;
 }
 
@@ -103,25 +103,31 @@ void SdlAudioDevice::setVolume(float volume) {
 bool SdlAudioDevice::openDevice() {
     if (deviceOpen_) return true;
     if (!enabled_ || unavailable_) return false;
+    std::string error;
+    if (!mixer_ && !(mixer_ = MixerLibrary::load(error))) {
+        logf("audio: no sound mixer (%s); effects stay silent", error.c_str());
+        unavailable_ = true;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logf("audio: no sound device (%s); effects stay silent", SDL_GetError());
         unavailable_ = true;
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, kChunkSize) != 0) {
+    mixer_->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mixer_->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, kChunkSize) != 0) {
         logf("audio: the sound device does not open (%s); effects stay silent", Mix_GetError());
-        Mix_Quit();
+        mixer_->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         unavailable_ = true;
         return false;
     }
     int frequency = 0, channels = 0;
     uint16_t format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mixer_->querySpec(&frequency, &format, &channels);
     if (frequency != chunkFrequency_ || format != chunkFormat_ || channels != chunkChannels_) {
         for (auto& [path, chunk] : chunks_)
-            if (chunk) Mix_FreeChunk(chunk);
+            if (chunk) mixer_->freeChunk(chunk);
         chunks_.clear();
         chunkFrequency_ = frequency, chunkFormat_ = format, chunkChannels_ = channels;
     }
@@ -129,8 +135,8 @@ bool SdlAudioDevice::openDevice() {
     mixStart_ = std::chrono::steady_clock::now();
     secondsMixed_ = 0;
     runaway_ = false;
-    Mix_SetPostMix(&SdlAudioDevice::watchMixing, this);
-    Mix_AllocateChannels(kChannels);
+    mixer_->setPostMix(&SdlAudioDevice::watchMixing, this);
+    mixer_->allocateChannels(kChannels);
     channelGains_.assign(kChannels, 1.0f);
     deviceOpen_ = true;
     silentSince_ = -1;
@@ -139,11 +145,11 @@ bool SdlAudioDevice::openDevice() {
 
 void SdlAudioDevice::closeDevice() {
     if (!deviceOpen_) return;
-    Mix_HaltChannel(-1);
+    mixer_->haltChannel(-1);
     mix_.clear();
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer_->setPostMix(nullptr, nullptr);
+    mixer_->closeAudio();
+    mixer_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen_ = false;
 }
@@ -151,14 +157,14 @@ void SdlAudioDevice::closeDevice() {
 Mix_Chunk* SdlAudioDevice::chunkFor(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
     // A file that does not decode is remembered too, so that playing it again reads nothing.
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer_->loadWav(path.c_str());
     if (!chunk) logf("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
     chunks_.emplace(path, chunk);
     return chunk;
 }
 
 void SdlAudioDevice::applyVolume(int channel) {
-    Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume_ * channelGains_[channel])));
+    mixer_->volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * volume_ * channelGains_[channel])));
 }
 
 // Runs on SDL's audio thread after each buffer is mixed, with the device locked (so it must not

@@ -1,8 +1,10 @@
-// Sound effects through SDL_mixer. The sound device is open only while effects play: it opens
-// at the first play and closes after a second of silence, so that an idle game costs the sound
-// system nothing. A device that never blocks (ALSA's null device) is closed for good. Without a usable sound device every call quietly does nothing, so the game
-// runs silently. Pan and gain are honoured, with the engine's headroom (EffectMix); pitch is
-// ignored, since SDL_mixer plays chunks at their recorded rate.
+// Sound effects through SDL_mixer, which is loaded when the first effect plays (MixerLibrary).
+// The sound device is open only while effects play: it opens at the first play and closes after
+// a second of silence, so that an idle game costs the sound system nothing. A device that never
+// blocks (ALSA's null device) is closed for good. Without a usable sound device or mixer every
+// call quietly does nothing, so the game runs silently. Pan and gain are honoured, with the
+// engine's headroom (EffectMix); pitch is ignored, since SDL_mixer plays chunks at their recorded
+// rate.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -17,6 +19,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+struct MixerLibrary;
 
 class SdlAudioDevice : public AudioDevice {
 public:
@@ -52,6 +56,8 @@ private:
     void applyVolume(int channel);
     static void watchMixing(void* device, uint8_t* stream, int bytes);
 
+    // Loaded when the device first opens.
+    const MixerLibrary* mixer_ = nullptr;
     bool enabled_ = false;
     bool deviceOpen_ = false;
     bool unavailable_ = false;  // a device failed to open: silent from then on

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include "engine/base/FileUtils.h"
@@ -41,6 +42,8 @@ constexpr const char* kTableName = "settings";
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 std::unique_ptr<SettingsStore> instance;
+// The store being opened by openAhead, until getInstance takes it.
+std::future<std::unique_ptr<SettingsStore>> openingAhead;
 
 // SQLite's message, with the operating system's reason when there is one ("disk I/O error: No space
 // left on device").
@@ -230,11 +233,22 @@ std::string SettingsStore::moveToDamagedCopy(const std::string& file) {
 }
 
 SettingsStore* SettingsStore::getInstance() {
+    if (!instance && openingAhead.valid()) instance = openingAhead.get();
     if (!instance) instance.reset(new SettingsStore(FileUtils::getInstance()->getWritablePath() + kFileName));
     return instance.get();
 }
 
-void SettingsStore::destroyInstance() { instance.reset(); }
+void SettingsStore::openAhead() {
+    if (instance || openingAhead.valid()) return;
+    openingAhead = std::async(std::launch::async, [path = FileUtils::getInstance()->getWritablePath() + kFileName] {
+        return std::unique_ptr<SettingsStore>(new SettingsStore(path));
+    });
+}
+
+void SettingsStore::destroyInstance() {
+    if (openingAhead.valid()) openingAhead.get();
+    instance.reset();
+}
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     if (!findValue(key, ValueType::Bool)) return defaultValue;

@@ -34,6 +34,10 @@ public:
 
     // The store in the writable directory, opened on first use.
     static SettingsStore* getInstance();
+    // Starts opening the store on a thread of its own (a first start creates it, which takes a
+    // few durable writes); the next getInstance() waits for it and takes it. Does nothing when
+    // the store is open or on its way. The writable path must not change meanwhile.
+    static void openAhead();
     // Closes the store; the next getInstance() reopens it, e.g. after the writable path changed.
     static void destroyInstance();
 

@@ -223,7 +223,11 @@ std::vector<uint8_t> compress(std::initializer_list<std::span<const uint8_t>> pi
 
 }  // namespace
 
-void setAtlasKey(const AtlasKey& key) { atlasKey = key; }
+void setAtlasKey(const AtlasKey& key) {
+    // The key in force set again is left alone: atlases may be decoding on another thread.
+    if (atlasKey && std::equal(std::begin(key.words), std::end(key.words), std::begin(atlasKey->words))) return;
+    atlasKey = key;
+}
 
 void clearAtlasKey() { atlasKey.reset(); }
 

@@ -31,6 +31,7 @@ struct AtlasKey {
 };
 
 // Sets the key of encrypted atlases; it must be set before the first encrypted atlas is loaded.
+// Setting the key in force again writes nothing, so it may happen while atlases decode elsewhere.
 void setAtlasKey(const AtlasKey& key);
 // Forgets the key: encrypted atlases fail to load until a key is set again.
 void clearAtlasKey();

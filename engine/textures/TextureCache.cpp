@@ -1,6 +1,7 @@
 #include "engine/textures/TextureCache.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -27,25 +28,57 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
+TextureCache::~TextureCache() {
+    if (decoder_.valid()) decoder_.wait();
+}
+
+TextureCache::Decoded TextureCache::decodeFile(const std::string& fileName) {
+    Decoded decoded;
+    auto bytes = FileUtils::getInstance()->getDataFromFile(fileName);
+    if (!bytes) return decoded;
+    decoded.read = true;
+    decoded.image = decodeBytes(fileName, *bytes, decoded.error);
+    return decoded;
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& fileNames) {
+    std::vector<std::pair<std::string, std::promise<Decoded>>> work;
+    for (const std::string& fileName : fileNames) {
+        if (textures_.count(fileName) || ahead_.count(fileName)) continue;
+        std::promise<Decoded> promise;
+        ahead_.emplace(fileName, promise.get_future());
+        work.emplace_back(fileName, std::move(promise));
+    }
+    if (work.empty()) return;
+    // A decoder still running is waited for here: one file at a time.
+    if (decoder_.valid()) decoder_.wait();
+    decoder_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
+        for (auto& [fileName, promise] : work) promise.set_value(decodeFile(fileName));
+    });
+}
+
 Texture2D* TextureCache::addImage(const std::string& fileName) {
     if (Texture2D* cached = getTextureForKey(fileName)) return cached;
-    auto bytes = FileUtils::getInstance()->getDataFromFile(fileName);
-    if (!bytes) {
+    Decoded decoded;
+    if (auto pending = ahead_.find(fileName); pending != ahead_.end()) {
+        decoded = pending->second.get();
+        ahead_.erase(pending);
+    } else {
+        decoded = decodeFile(fileName);
+    }
+    if (!decoded.read) {
         log("TextureCache: cannot read '" + fileName + "'");
         return nullptr;
     }
-    std::string error;
-    std::optional<Image> image = decodeBytes(fileName, *bytes, error);
-    bytes.reset();
     // Once a backend holds its own copy, the pixels are freed and read from the file again if asked for.
     auto reload = [path = FileUtils::getInstance()->fullPathForFilename(fileName)]() -> std::optional<Image> {
         auto again = FileUtils::getInstance()->getDataFromFile(path);
         std::string ignored;
         return again ? decodeBytes(path, *again, ignored) : std::nullopt;
     };
-    Texture2D* texture = image ? Texture2D::createWithImage(std::move(*image), reload) : nullptr;
+    Texture2D* texture = decoded.image ? Texture2D::createWithImage(std::move(*decoded.image), reload) : nullptr;
     if (!texture) {
-        log("TextureCache: cannot load '" + fileName + "': " + (error.empty() ? "empty picture" : error));
+        log("TextureCache: cannot load '" + fileName + "': " + (decoded.error.empty() ? "empty picture" : decoded.error));
         return nullptr;
     }
     textures_[fileName] = texture;
@@ -61,7 +94,10 @@ void TextureCache::removeTexture(Texture2D* texture) {
     std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+    ahead_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });

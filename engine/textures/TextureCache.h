@@ -1,7 +1,12 @@
-// The textures loaded from asset files, by file name: each file is decoded once and kept.
+// The textures loaded from asset files, by file name: each file is decoded once and kept. Files
+// needed soon can be decoded ahead on a thread of their own (the textures are still made on the
+// calling thread, where the renderer takes its copy).
 #pragma once
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/textures/Texture2D.h"
@@ -16,17 +21,35 @@ public:
     // The texture of a PNG, JPEG or ".pvr.ccz" asset file, loaded on first use; nullptr and one log line
     // when the file cannot be read or decoded.
     Texture2D* addImage(const std::string& fileName);
+    // Starts decoding the files, in order, on a thread of their own (one file at a time, so that
+    // the transient pictures stay as few as when they load one by one); addImage of one of them
+    // then takes its picture from there, waiting for it if need be. Names already loaded or on
+    // their way are passed over. The asset root must not change while they decode.
+    void decodeAhead(const std::vector<std::string>& fileNames);
     // The cached texture of `fileName`, or nullptr when it is not loaded.
     Texture2D* getTextureForKey(const std::string& fileName) const;
     // Drops the cache's hold on `texture` (it is destroyed once nobody else holds it).
     void removeTexture(Texture2D* texture);
-    // Drops every texture of the cache.
+    // Drops every texture of the cache, and the pictures decoded ahead that were not taken.
     void removeAll();
     // Drops the textures that nothing but the cache holds (a sprite or a sprite frame keeps its own).
     void removeUnusedTextures();
 
+    // Waits for the files decoding ahead to finish.
+    ~TextureCache();
+
 private:
+    // A file read and decoded: its picture, or what went wrong.
+    struct Decoded {
+        bool read = false;
+        std::optional<Image> image;
+        std::string error;
+    };
+    static Decoded decodeFile(const std::string& fileName);
+
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, std::future<Decoded>> ahead_;
+    std::future<void> decoder_;
 };
 
 }  // namespace engine

@@ -42,6 +42,11 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
+void GameApp::decodeAtlasesAhead() {
+    engine::setAtlasKey(build_settings::kAtlasKey);
+    LoadingScene::decodeAtlasesAhead();
+}
+
 void GameApp::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
 void GameApp::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/ImageFileName.h"
@@ -96,7 +97,7 @@ bool LoadingScene::init() {
     Context::getInstance()->initContext();
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (engine::Sprite* logo = engine::Sprite::create("logo_720p.jpg")) {
+    if ((logo = engine::Sprite::create("logo_720p.jpg"))) {
         logo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         logo->setScale(1.5f);
         logo->setPosition(win.width / 2, win.height / 2);
@@ -128,6 +129,11 @@ void LoadingScene::loadAtlases() {
     // copy of them are the peak of the process's memory.
     frames->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
     frames->addSpriteFramesWithFile(kCommonAtlas, kCommonTexture);
+}
+
+void LoadingScene::decodeAtlasesAhead() {
+    // The big atlas alone: the common one decoded beside it would add its pixels to the peak.
+    engine::TextureCache::getInstance()->decodeAhead({kMainTexture});
 }
 
 bool LoadingScene::hasGameAssets() {
@@ -256,6 +262,13 @@ void LoadingScene::start(float) {
     // sent): home shows the stored list meanwhile, with the pictures stored for it.
     if (!listAnswered && !storedListTried) readStoredList();
     leaving = true;
+    // This screen is not drawn again: its logo goes before home decodes its pictures, so that the
+    // two are never held at once.
+    if (logo) {
+        logo->removeFromParent();
+        logo = nullptr;
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
     // The budget may run out before the atlases were due to load; home needs them.
     loadAtlases();
     engine::Director::getInstance()->replaceScene(MainScene::scene());

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Scene;
+class Sprite;
 namespace network {
 class HttpClient;
 class HttpResponse;
@@ -38,6 +39,9 @@ public:
     bool init() override;
     // Loads the sprite atlases that every screen draws from (once; later calls do nothing).
     static void loadAtlases();
+    // Starts decoding the atlases' pictures on a thread of their own, so that loadAtlases finds
+    // them ready; for a start-up that has other work to do first (opening the window).
+    static void decodeAtlasesAhead();
     // True when the asset root holds the game's assets (the atlases every screen draws from).
     static bool hasGameAssets();
     // Starts the budget's wall clock as the screen comes on stage.
@@ -92,6 +96,8 @@ private:
     std::string listToStore;
     // Set once the home screen has been asked for.
     bool leaving = false;
+    // The logo while the screen shows it.
+    engine::Sprite* logo = nullptr;
     // When the screen came on stage: the budget is wall-clock time, also while frames are held up.
     std::chrono::steady_clock::time_point startedAt;
 };

@@ -1,9 +1,8 @@
 #include "engine/network/desktop/CurlTransport.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/network/desktop/CurlLibrary.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 
@@ -79,44 +79,44 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
-void configure(Transfer& transfer) {
+void configure(const CurlLibrary& curl, Transfer& transfer) {
     CURL* easy = transfer.easy;
     const HttpRequest& request = *transfer.request;
-    curl_easy_setopt(easy, CURLOPT_URL, request.getUrl().c_str());
+    curl.easy_setopt(easy, CURLOPT_URL, request.getUrl().c_str());
     // URLs come from a remote list; never let one read local files or speak other protocols.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer.transferTimeout));
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer.transferTimeout));
     if (transfer.readTimeout > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kMinBytesPerSecond);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.readTimeout));
+        curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kMinBytesPerSecond);
+        curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.readTimeout));
     }
     // The read time-out is kept by the worker from these signs of life: curl's own low-speed
     // check averages over a window of seconds, so a stall would fail several seconds late.
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+    curl.easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     // Refuses at once a body whose announced length is over the limit; appendBody catches the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(HttpClient::kMaxResponseBodySize));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     if (request.getRequestType() == HttpRequest::Type::POST) {
         const std::vector<char>& data = request.getRequestData();
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data.size()));
+        curl.easy_setopt(easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data.size()));
         // The request stays unchanged and alive while pending, so curl may read its bytes in place.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data.data());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, data.data());
     }
 }
 
-std::string describeFailure(const Transfer& transfer, CURLcode result, long code) {
+std::string describeFailure(const CurlLibrary& curl, const Transfer& transfer, CURLcode result, long code) {
     if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
         return "response body larger than " + std::to_string(HttpClient::kMaxResponseBodySize) +
                " bytes";
@@ -125,55 +125,99 @@ std::string describeFailure(const Transfer& transfer, CURLcode result, long code
         return "no data for " + std::to_string(transfer.readTimeout) + " seconds";
     }
     if (result != CURLE_OK) {
-        return transfer.error[0] ? std::string(transfer.error) : curl_easy_strerror(result);
+        return transfer.error[0] ? std::string(transfer.error) : curl.easy_strerror(result);
     }
     return "HTTP status " + std::to_string(code);
 }
 
 }  // namespace
 
-// Owns the curl multi handle and the thread that drives it. Requests cross from the calling
-// thread through `incoming_`; outcomes go back through each transfer's Finished function.
+// Owns the curl multi handle and the thread that drives it, which opens libcurl at the first
+// request. Requests cross from the calling thread through `incoming_`; outcomes go back through
+// each transfer's Finished function.
 class CurlTransport::Worker {
 public:
-    Worker() : multi_(curl_multi_init()), thread_([this] { run(); }) {}
+    Worker() : thread_([this] { run(); }) {}
 
     ~Worker() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
+        wake([this] { stopping_ = true; });
         thread_.join();
         // Abandoned transfers drop their Finished functions here, on the calling thread.
         for (auto& [easy, transfer] : active_) {
-            curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
+            curl_->multi_remove_handle(multi_, easy);
+            curl_->easy_cleanup(easy);
         }
         active_.clear();
         incoming_.clear();
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_->multi_cleanup(multi_);
     }
 
     void enqueue(std::unique_ptr<Transfer> transfer) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            incoming_.push_back(std::move(transfer));
-        }
-        curl_multi_wakeup(multi_);
+        wake([this, &transfer] { incoming_.push_back(std::move(transfer)); });
     }
 
 private:
+    // Makes `change` under the lock, then wakes the worker wherever it waits.
+    template <typename Change>
+    void wake(Change change) {
+        const CurlLibrary* curl = nullptr;
+        CURLM* multi = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            change();
+            curl = curl_;
+            multi = multi_;
+        }
+        arrived_.notify_one();
+        if (multi) curl->multi_wakeup(multi);
+    }
+
     void run() {
+        // libcurl is opened at the first request: a program that sends none never loads it.
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            arrived_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+            if (stopping_) return;
+        }
+        std::string error;
+        const CurlLibrary* curl = CurlLibrary::load(error);
+        CURLM* multi = curl ? curl->multi_init() : nullptr;
+        if (!multi) {
+            failEverything(curl ? "libcurl cannot make a multi handle" : "libcurl cannot be loaded: " + error);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            curl_ = curl;
+            multi_ = multi;
+        }
         for (;;) {
             if (!startIncoming()) return;
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->multi_perform(multi_, &running);
             int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            while (CURLMsg* message = curl_->multi_info_read(multi_, &queued)) {
                 if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi_, nullptr, 0, failStalled(), nullptr);
+            curl_->multi_poll(multi_, nullptr, 0, failStalled(), nullptr);
+        }
+    }
+
+    // Without libcurl every request fails at once, with `error`, until the transport stops.
+    void failEverything(const std::string& error) {
+        for (;;) {
+            std::vector<std::unique_ptr<Transfer>> failed;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                arrived_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+                if (stopping_) return;
+                failed.swap(incoming_);
+            }
+            for (auto& transfer : failed) {
+                TransferOutcome outcome;
+                outcome.error = error;
+                transfer->finished(std::move(outcome));
+            }
         }
     }
 
@@ -203,9 +247,9 @@ private:
             started.swap(incoming_);
         }
         for (auto& transfer : started) {
-            transfer->easy = curl_easy_init();
-            configure(*transfer);
-            curl_multi_add_handle(multi_, transfer->easy);
+            transfer->easy = curl_->easy_init();
+            configure(*curl_, *transfer);
+            curl_->multi_add_handle(multi_, transfer->easy);
             active_.emplace(transfer->easy, std::move(transfer));
         }
         return true;
@@ -216,22 +260,25 @@ private:
         std::unique_ptr<Transfer> transfer = std::move(found->second);
         active_.erase(found);
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl_->multi_remove_handle(multi_, easy);
+        curl_->easy_cleanup(easy);
 
         TransferOutcome outcome;
         outcome.succeed = result == CURLE_OK && code >= 200 && code < 300;
         outcome.code = code;
-        if (!outcome.succeed) outcome.error = describeFailure(*transfer, result, code);
+        if (!outcome.succeed) outcome.error = describeFailure(*curl_, *transfer, result, code);
         if (result == CURLE_OK) outcome.body = std::move(transfer->body);
         transfer->finished(std::move(outcome));
     }
 
-    CURLM* multi_;
     std::mutex mutex_;
+    std::condition_variable arrived_;
     bool stopping_ = false;
     std::vector<std::unique_ptr<Transfer>> incoming_;
+    // Set by the worker once libcurl is loaded; nullptr until then (and for good if it cannot be).
+    const CurlLibrary* curl_ = nullptr;
+    CURLM* multi_ = nullptr;
     // Touched by the worker thread only, and by the destructor once it has stopped.
     std::map<CURL*, std::unique_ptr<Transfer>> active_;
     std::thread thread_;
@@ -239,11 +286,7 @@ private:
 
 std::unique_ptr<HttpTransport> HttpTransport::createDefault() { return std::make_unique<CurlTransport>(); }
 
-CurlTransport::CurlTransport() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    worker_ = std::make_unique<Worker>();
-}
+CurlTransport::CurlTransport() : worker_(std::make_unique<Worker>()) {}
 
 CurlTransport::~CurlTransport() = default;
 

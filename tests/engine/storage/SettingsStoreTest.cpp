@@ -74,6 +74,22 @@ TEST_F(SettingsStoreValuesTest, TextsSurviveAReopenByteForByte) {
         EXPECT_EQ(store()->getStringForKey(("text" + std::to_string(i)).c_str(), "default"), values[i]) << "case " << i;
 }
 
+TEST_F(SettingsStoreValuesTest, AStoreOpenedAheadIsTheOneTheGameThenUses) {
+    store()->setIntegerForKey("level", 26);
+    reopen();
+    engine::SettingsStore::openAhead();
+    engine::SettingsStore::openAhead();  // on its way already: nothing more
+    EXPECT_EQ(store()->getIntegerForKey("level", 0), 26);
+    store()->setIntegerForKey("level", 27);
+    engine::SettingsStore::openAhead();  // open already: nothing
+    EXPECT_EQ(store()->getIntegerForKey("level", 0), 27);
+    // Closing while it is still being opened waits for it; the next use opens the file again.
+    reopen();
+    engine::SettingsStore::openAhead();
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("level", 0), 27);
+}
+
 TEST_F(SettingsStoreValuesTest, TheLastWriteWins) {
     store()->setIntegerForKey("level", 3);
     store()->setIntegerForKey("level", 9);

@@ -90,6 +90,27 @@ TEST_F(TextureCacheTest, FilesThatCannotBeLoadedAreOneLineEach) {
     }
 }
 
+TEST_F(TextureCacheTest, FilesDecodedAheadLoadAndFailAsInPlace) {
+    cache_->decodeAhead({"pattern.png", "sealed.pvr.ccz", "missing.png", "cut.pvr.ccz", "pattern.png"});
+    LogCapture capture;
+    Texture2D* pattern = cache_->addImage("pattern.png");
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->getImage().pixels, picture_.pixels);
+    ASSERT_TRUE(cache_->addImage("sealed.pvr.ccz"));
+    EXPECT_EQ(cache_->getTextureForKey("sealed.pvr.ccz")->getImage().pixels, picture_.pixels);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(cache_->addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache_->addImage("cut.pvr.ccz"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_NE(capture.lines()[0].find("cannot read 'missing.png'"), std::string::npos) << capture.lines()[0];
+    EXPECT_NE(capture.lines()[1].find("cannot load 'cut.pvr.ccz': "), std::string::npos) << capture.lines()[1];
+    // A name already loaded is passed over; a failed one is tried again in place.
+    cache_->decodeAhead({"pattern.png"});
+    EXPECT_EQ(cache_->addImage("pattern.png"), pattern);
+    assets_.write("missing.png", encodePng(picture_));
+    EXPECT_TRUE(cache_->addImage("missing.png"));
+}
+
 TEST_F(TextureCacheTest, RemovedTexturesAreDestroyedOnceNobodyHoldsThem) {
     Texture2D* kept = cache_->addImage("pattern.png");
     Texture2D* dropped = cache_->addImage("sealed.pvr.ccz");
