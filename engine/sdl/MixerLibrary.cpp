@@ -3,7 +3,7 @@
 #include <mutex>
 
 #ifndef ENGINE_MIXER_LINKED
-#include <dlfcn.h>
+#include "engine/base/SharedLibrary.h"
 #endif
 
 namespace engine {
@@ -21,33 +21,22 @@ bool bind(MixerLibrary& mixer, std::string&) {
 // The library's file name on Linux, the same for every SDL2_mixer 2.x.
 constexpr const char* kLibraryName = "libSDL2_mixer-2.0.so.0";
 
-template <typename Function>
-bool find(void* library, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function) error = std::string(kLibraryName) + " has no " + name;
-    return function != nullptr;
-}
-
 bool bind(MixerLibrary& mixer, std::string& error) {
     // Kept open for the life of the process: SDL's audio thread may call into it until the end.
-    void* library = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        error = why ? why : std::string("cannot open ") + kLibraryName;
-        return false;
-    }
-    return find(library, "Mix_Init", mixer.init, error) && find(library, "Mix_Quit", mixer.quit, error) &&
-           find(library, "Mix_OpenAudio", mixer.openAudio, error) &&
-           find(library, "Mix_CloseAudio", mixer.closeAudio, error) &&
-           find(library, "Mix_QuerySpec", mixer.querySpec, error) &&
-           find(library, "Mix_AllocateChannels", mixer.allocateChannels, error) &&
-           find(library, "Mix_LoadWAV", mixer.loadWav, error) &&
-           find(library, "Mix_FreeChunk", mixer.freeChunk, error) &&
-           find(library, "Mix_PlayChannel", mixer.playChannel, error) &&
-           find(library, "Mix_HaltChannel", mixer.haltChannel, error) &&
-           find(library, "Mix_Playing", mixer.playing, error) && find(library, "Mix_Volume", mixer.volume, error) &&
-           find(library, "Mix_SetPanning", mixer.setPanning, error) &&
-           find(library, "Mix_SetPostMix", mixer.setPostMix, error);
+    SharedLibrary library;
+    if (!library.open(kLibraryName, error)) return false;
+    return library.find("Mix_Init", mixer.init, error) && library.find("Mix_Quit", mixer.quit, error) &&
+           library.find("Mix_OpenAudio", mixer.openAudio, error) &&
+           library.find("Mix_CloseAudio", mixer.closeAudio, error) &&
+           library.find("Mix_QuerySpec", mixer.querySpec, error) &&
+           library.find("Mix_AllocateChannels", mixer.allocateChannels, error) &&
+           library.find("Mix_LoadWAV", mixer.loadWav, error) &&
+           library.find("Mix_FreeChunk", mixer.freeChunk, error) &&
+           library.find("Mix_PlayChannel", mixer.playChannel, error) &&
+           library.find("Mix_HaltChannel", mixer.haltChannel, error) &&
+           library.find("Mix_Playing", mixer.playing, error) && library.find("Mix_Volume", mixer.volume, error) &&
+           library.find("Mix_SetPanning", mixer.setPanning, error) &&
+           library.find("Mix_SetPostMix", mixer.setPostMix, error);
 }
 #endif
 

@@ -22,10 +22,28 @@ inline std::optional<std::size_t> statusBytes(const std::string& name) {
     return std::nullopt;
 }
 
+// The address sanitizer holds freed memory back from reuse (its quarantine) and adds shadow
+// memory of its own, so a peak under it says nothing about the code's own use.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPeaksAreMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPeaksAreMeaningful = false;
+#else
+inline constexpr bool kPeaksAreMeaningful = true;
+#endif
+#else
+inline constexpr bool kPeaksAreMeaningful = true;
+#endif
+
 // Runs `work` and returns how far the peak resident memory rose above the memory resident as it
-// began; nothing (the work still run) where the peak cannot be reset.
+// began; nothing (the work still run) where the peak cannot be reset or says nothing.
 template <typename Work>
 std::optional<std::size_t> growthDuring(Work&& work) {
+    if (!kPeaksAreMeaningful) {
+        work();
+        return std::nullopt;
+    }
     std::optional<std::size_t> before;
     {
         std::ofstream reset("/proc/self/clear_refs");

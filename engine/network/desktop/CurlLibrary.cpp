@@ -3,7 +3,7 @@
 #include <mutex>
 
 #ifndef ENGINE_CURL_LINKED
-#include <dlfcn.h>
+#include "engine/base/SharedLibrary.h"
 #endif
 
 namespace engine::network {
@@ -22,35 +22,24 @@ bool bind(CurlLibrary& curl, std::string&) {
 // The library's file name on Linux (its ABI has kept this major version since 2006).
 constexpr const char* kLibraryName = "libcurl.so.4";
 
-template <typename Function>
-bool find(void* library, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function) error = std::string(kLibraryName) + " has no " + name;
-    return function != nullptr;
-}
-
 bool bind(CurlLibrary& curl, std::string& error) {
     // Kept open for the life of the process: transfers may run until its end.
-    void* library = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        error = why ? why : std::string("cannot open ") + kLibraryName;
-        return false;
-    }
-    return find(library, "curl_global_init", curl.global_init, error) &&
-           find(library, "curl_easy_init", curl.easy_init, error) &&
-           find(library, "curl_easy_setopt", curl.easy_setopt, error) &&
-           find(library, "curl_easy_getinfo", curl.easy_getinfo, error) &&
-           find(library, "curl_easy_strerror", curl.easy_strerror, error) &&
-           find(library, "curl_easy_cleanup", curl.easy_cleanup, error) &&
-           find(library, "curl_multi_init", curl.multi_init, error) &&
-           find(library, "curl_multi_add_handle", curl.multi_add_handle, error) &&
-           find(library, "curl_multi_remove_handle", curl.multi_remove_handle, error) &&
-           find(library, "curl_multi_perform", curl.multi_perform, error) &&
-           find(library, "curl_multi_info_read", curl.multi_info_read, error) &&
-           find(library, "curl_multi_poll", curl.multi_poll, error) &&
-           find(library, "curl_multi_wakeup", curl.multi_wakeup, error) &&
-           find(library, "curl_multi_cleanup", curl.multi_cleanup, error);
+    SharedLibrary library;
+    if (!library.open(kLibraryName, error)) return false;
+    return library.find("curl_global_init", curl.global_init, error) &&
+           library.find("curl_easy_init", curl.easy_init, error) &&
+           library.find("curl_easy_setopt", curl.easy_setopt, error) &&
+           library.find("curl_easy_getinfo", curl.easy_getinfo, error) &&
+           library.find("curl_easy_strerror", curl.easy_strerror, error) &&
+           library.find("curl_easy_cleanup", curl.easy_cleanup, error) &&
+           library.find("curl_multi_init", curl.multi_init, error) &&
+           library.find("curl_multi_add_handle", curl.multi_add_handle, error) &&
+           library.find("curl_multi_remove_handle", curl.multi_remove_handle, error) &&
+           library.find("curl_multi_perform", curl.multi_perform, error) &&
+           library.find("curl_multi_info_read", curl.multi_info_read, error) &&
+           library.find("curl_multi_poll", curl.multi_poll, error) &&
+           library.find("curl_multi_wakeup", curl.multi_wakeup, error) &&
+           library.find("curl_multi_cleanup", curl.multi_cleanup, error);
 }
 #endif
 
