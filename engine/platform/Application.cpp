@@ -50,11 +50,7 @@ void Application::shutdown() {
 }
 
 int Application::run(Backend& backend, uint64_t maxFrames) {
-    if (!launch(backend)) {
-        // What the launch started (a request's thread, say) ends before the program does.
-        shutdown();
-        return 1;
-    }
+    if (!launch(backend)) return 1;
     Director* director = Director::getInstance();
     for (uint64_t frame = 0; !director->isEndRequested() && (maxFrames == 0 || frame < maxFrames); ++frame) {
         double start = backend.now();

@@ -109,12 +109,8 @@ bool LoadingScene::init() {
     schedule([this](float dt) {
         if (isOverBudget()) start(dt);
     }, "wall budget");
-    // Sent before the logo is drawn, so that the request's thread gets ready while it is; an
-    // answer waits for the logo all the same.
-    if (!PromoConfig::getPromoUrl().empty()) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     // The window shows the logo before the atlases are loaded: they load as soon as it is shown.
     engine::Director::getInstance()->runAfterNextPresent([self = engine::RefPtr<LoadingScene>(this)] {
-        self->logoShown = true;
         if (self->isRunning()) self->loadAfterFirstFrame();
     });
     return true;
@@ -141,6 +137,10 @@ bool LoadingScene::hasGameAssets() {
 }
 
 void LoadingScene::loadAfterFirstFrame() {
+    // Sent first: an answer reaches the screen only after this frame's timers, by when the
+    // atlases that the next screen needs are loaded, and it may then come in this very frame.
+    const bool hasServer = !PromoConfig::getPromoUrl().empty();
+    if (hasServer) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
@@ -150,7 +150,7 @@ void LoadingScene::loadAfterFirstFrame() {
         sign->runAction(engine::RepeatForever::create(engine::RotateBy::create(kSignSecondsPerTurn, kSignDegreesPerTurn)));
     }
     // A build with no promotion server asks nothing, and goes on as when the server is silent.
-    if (PromoConfig::getPromoUrl().empty()) processDownloadFail();
+    if (!hasServer) processDownloadFail();
 }
 
 void LoadingScene::onEnter() {
@@ -171,6 +171,8 @@ void LoadingScene::getRequestNewGame(const std::string& url, const std::string& 
 }
 
 void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
+    const bool late = leaving;
+    listAnswered = true;
     std::string text;
     if (response && response->isSucceed()) {
         try {
@@ -181,17 +183,6 @@ void LoadingScene::onNewGameRequested(HttpClient*, HttpResponse* response) {
             text.clear();
         }
     }
-    if (!logoShown) {
-        engine::Director::getInstance()->runAfterNextPresent(
-            [self = engine::RefPtr<LoadingScene>(this), text = std::move(text)] { self->onListText(text); });
-        return;
-    }
-    onListText(text);
-}
-
-void LoadingScene::onListText(const std::string& text) {
-    const bool late = leaving;
-    listAnswered = true;
     if (late) {
         storeLateList(text);
         return;

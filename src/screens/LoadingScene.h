@@ -73,8 +73,6 @@ public:
 
 private:
     void loadAfterFirstFrame();
-    // The list request's answer text (empty when it failed), once the logo has been shown.
-    void onListText(const std::string& text);
     // Reads the list text into the context (settings, records) and the download list; false when
     // it is no JSON. Records already held (from a server's list broken part-way) stay first and are
     // not added twice; kMaxRecords in all. Throws on a member of the wrong type.
@@ -98,8 +96,6 @@ private:
     std::string listToStore;
     // Set once the home screen has been asked for.
     bool leaving = false;
-    // Set once the first frame, the logo's, has been shown.
-    bool logoShown = false;
     // The logo while the screen shows it.
     engine::Sprite* logo = nullptr;
     // When the screen came on stage: the budget is wall-clock time, also while frames are held up.

@@ -398,22 +398,6 @@ TEST_F(LoadingSceneTest, TheBudgetIsWallClockTimeAlsoWhileFramesAreHeldUp) {
     EXPECT_NE(runningScreen<MainScene>(), nullptr);
 }
 
-TEST_F(LoadingSceneTest, AnAnswerThatComesBeforeTheLogoIsShownWaitsForIt) {
-    PromoConfig::setPromoUrl("http://127.0.0.1:1");  // refused at once
-    engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(LoadingScene::scene());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!director->getScheduler()->hasQueuedFunctions() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(director->getScheduler()->hasQueuedFunctions()) << "the refusal was handed back";
-    driver().advanceFrames(1);
-    EXPECT_EQ(driver().backend().framesDrawn(), 1);
-    EXPECT_EQ(driver().backend().lastFrame().size(), 1u) << "the logo alone";
-    EXPECT_NE(runningScreen<LoadingScene>(), nullptr);
-    driver().advanceFrames(1);
-    EXPECT_NE(runningScreen<MainScene>(), nullptr);
-}
-
 TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresTheBackKey) {
     PromoServerProcess server(serving(listOf(0), serverImages(), "stall"));
     startLoading(server.baseUrl());
