@@ -63,7 +63,11 @@
   Module['postRun'] = Module['postRun'] || [];
   Module['postRun'].push(function () {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      // A newer build is asked for at every start rather than when the browser next gets round
+      // to it; with no network the kept build simply stays.
+      return registration.update().catch(function () {});
+    }, function (error) {
       console.log('offline copy: not kept (' + error.message + ')');
     });
   });

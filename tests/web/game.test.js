@@ -62,6 +62,7 @@ after(async () => {
   await browser?.close();
   await site?.close();
   await promo?.close();
+  await s.stopAll();
 });
 
 // The game's page in a fresh context, with the promotion server's address; `extra` adds to the query.

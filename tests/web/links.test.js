@@ -48,6 +48,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await site?.close();
+  await s.stopAll();
 });
 
 // Home with the banner of the record whose store link is `link`; the page's console lines are

@@ -23,6 +23,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
+  await s.stopAll();
   for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
 });
 

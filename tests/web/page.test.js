@@ -22,6 +22,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await site?.close();
+  await s.stopAll();
 });
 
 function assertNoProblems(page) {

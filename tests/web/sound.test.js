@@ -21,6 +21,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await site?.close();
+  await s.stopAll();
 });
 
 // Before the page's scripts: reports on the console whether a sound made at once would be held

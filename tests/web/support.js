@@ -36,6 +36,26 @@ const kTypes = {
   '.png': 'image/png',
 };
 
+// Every server the helpers below start, until it is closed: a test that fails half-way leaves
+// its servers running, and a file's end stops them (stopAll) so that the run can end. close()
+// may be called again; it answers the first call's promise.
+const running = new Set();
+function tracked(handle) {
+  const close = handle.close;
+  let closing;
+  handle.close = () => {
+    running.delete(handle);
+    closing = closing || close();
+    return closing;
+  };
+  running.add(handle);
+  return handle;
+}
+
+function stopAll() {
+  return Promise.all([...running].map((handle) => handle.close()));
+}
+
 // Serves the built page from `dir` (siteDir unless told) on a free loopback port; resolves to
 // { url, close }. close() drops the connections the browser keeps open: the server is gone.
 function startSiteServer(dir = siteDir) {
@@ -57,13 +77,13 @@ function startSiteServer(dir = siteDir) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({
+      resolve(tracked({
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((done) => {
           server.close(done);
           server.closeAllConnections();
         }),
-      });
+      }));
     });
   });
 }
@@ -96,17 +116,22 @@ async function startPromoServer(listText, images) {
     readline.createInterface({ input: child.stdout }).once('line', (line) => resolve(Number(line)));
   });
   child.removeAllListeners('exit');
-  return {
+  return tracked({
     url: `http://127.0.0.1:${port}`,
     close: () =>
       new Promise((done) => {
-        child.once('exit', () => {
+        const finish = () => {
           fs.rmSync(dir, { recursive: true, force: true });
           done();
-        });
+        };
+        if (child.exitCode !== null || child.signalCode !== null) {
+          finish();
+          return;
+        }
+        child.once('exit', finish);
         child.kill('SIGTERM');
       }),
-  };
+  });
 }
 
 // A server of our own on a free loopback port, for answers promo-server does not give:
@@ -131,7 +156,7 @@ function startAnswerServer(routes) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({
+      resolve(tracked({
         url: `http://127.0.0.1:${server.address().port}`,
         paths,
         close: () =>
@@ -139,7 +164,7 @@ function startAnswerServer(routes) {
             server.closeAllConnections();
             server.close(done);
           }),
-      });
+      }));
     });
   });
 }
@@ -455,6 +480,7 @@ module.exports = {
   startSiteServer,
   startPromoServer,
   startAnswerServer,
+  stopAll,
   sendPadded,
   closedPort,
   launchBrowser,
