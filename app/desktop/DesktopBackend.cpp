@@ -41,6 +41,12 @@ void DesktopBackend::waitAtRest(double frameStart, double interval, double timeo
         sdl_.waitAtRest(frameStart, interval, timeout);
 }
 
+bool DesktopBackend::waitForNextFrameOrWake(double frameStart, double interval) {
+    if (!sdl_.isOffscreen()) return sdl_.waitForNextFrameOrWake(frameStart, interval);
+    waitForNextFrame(frameStart, interval);
+    return false;
+}
+
 void DesktopBackend::wake() { sdl_.wake(); }
 
 void DesktopBackend::drawFrame(std::span<const engine::DrawCommand> commands) {

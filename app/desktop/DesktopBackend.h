@@ -30,6 +30,8 @@ public:
     // Offscreen or with autoplay, as waitForNextFrame (the autoplayer feeds input every frame);
     // otherwise the SDL backend's wait for input.
     void waitAtRest(double frameStart, double interval, double timeout) override;
+    // Offscreen, as waitForNextFrame.
+    bool waitForNextFrameOrWake(double frameStart, double interval) override;
     // The SDL backend's.
     void wake() override;
     // The SDL backend's; logs "desktop: home screen shown" when the home screen is first drawn.

@@ -58,7 +58,10 @@ int Application::run(Backend& backend, uint64_t maxFrames) {
         if (double rest = director->getRestWait(); rest > 0)
             backend.waitAtRest(start, director->getAnimationInterval(), rest);
         else
-            backend.waitForNextFrame(start, director->getAnimationInterval());
+            // Work handed back from other threads runs while the frame is not yet due, and a screen
+            // it puts up (or one that is already waiting) is shown without waiting out the frame.
+            while (!director->hasPendingScene() && backend.waitForNextFrameOrWake(start, director->getAnimationInterval()))
+                director->runWorkFromOtherThreads();
     }
     shutdown();
     return 0;

@@ -71,7 +71,14 @@ public:
     virtual void waitAtRest(double frameStart, double interval, double /*timeout*/) {
         waitForNextFrame(frameStart, interval);
     }
-    // Makes a waitAtRest in progress return; safe to call from any thread.
+    // As waitForNextFrame, but returns early, with true, once wake() is called (work handed over
+    // from another thread), so that the work runs before the frame is due; false once it is due.
+    // A backend that cannot be woken waits the whole interval.
+    virtual bool waitForNextFrameOrWake(double frameStart, double interval) {
+        waitForNextFrame(frameStart, interval);
+        return false;
+    }
+    // Makes a waitAtRest or waitForNextFrameOrWake in progress return; safe to call from any thread.
     virtual void wake() {}
     // Clears the surface, draws the quads in order and presents the frame.
     virtual void drawFrame(std::span<const DrawCommand> commands) = 0;

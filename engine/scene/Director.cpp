@@ -48,6 +48,7 @@ void Director::destroyInstance() {
     }
     director->runningScene_.reset();
     director->nextScene_.reset();
+    director->afterPresent_.clear();
     director->touches_.clear();
     AutoreleasePool::current().drainAll();
     director->scheduler_->unscheduleAll();
@@ -186,7 +187,12 @@ void Director::drawScene() {
     rememberPresented(commands);
     ++framesPresented_;
     stillFrames_ = 0;
+    std::vector<std::function<void()>> work;
+    work.swap(afterPresent_);
+    for (std::function<void()>& piece : work) piece();
 }
+
+void Director::runAfterNextPresent(std::function<void()> work) { afterPresent_.push_back(std::move(work)); }
 
 bool Director::isSameAsPresented(const std::vector<DrawCommand>& commands) const {
     if (commands.size() != presented_.size()) return false;
@@ -232,6 +238,12 @@ void Director::mainLoop() {
     AutoreleasePool::current().drain();
     restWait_ = computeRestWait();
     frameInProgress_ = 0;
+}
+
+void Director::runWorkFromOtherThreads() {
+    if (animationStopped_) return;
+    scheduler_->runFunctionsFromOtherThreads();
+    AutoreleasePool::current().drain();
 }
 
 double Director::computeRestWait() const {

@@ -1,5 +1,6 @@
 // The director owns the frame loop and the engine's services, and runs one scene at a time.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     // and is released.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
+    // True while a scene waits to replace the running one (it does at the start of the next frame).
+    bool hasPendingScene() const { return nextScene_.get() != nullptr; }
     // Asks the frame loop to end after the current frame.
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }
@@ -68,11 +71,17 @@ public:
     // actions, then timers and per-frame updates; work handed back from other threads; drawing;
     // release of the objects autoreleased during the frame.
     void mainLoop();
+    // Between frames: runs the work handed back from other threads so far (nothing while stopped).
+    void runWorkFromOtherThreads();
     // Frames run so far.
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Frames handed to the backend so far: a frame whose quads equal the last ones handed over is
     // not drawn again (the window still shows it).
     uint64_t getFramesPresented() const { return framesPresented_; }
+    // Runs `work` once, right after the next frame is handed to the backend, in the same turn of
+    // the loop: work that must follow a shown frame (loading behind a splash) starts before the
+    // wait for the next frame instead of after it.
+    void runAfterNextPresent(std::function<void()> work);
     // While a frame runs: its number, counted from 1; between frames: 0.
     uint64_t getFrameInProgress() const { return frameInProgress_; }
     // The time the current frame advances the game by: the real frame time, capped at 1/30 s
@@ -123,6 +132,7 @@ private:
     std::vector<DrawCommand> presented_;
     std::vector<uint64_t> presentedTextureIds_;
     bool presentedValid_ = false;
+    std::vector<std::function<void()>> afterPresent_;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

@@ -243,7 +243,21 @@ void SdlBackend::waitAtRest(double frameStart, double interval, double timeout) 
     if (remaining > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(remaining * 1000)));
 }
 
+bool SdlBackend::waitForNextFrameOrWake(double frameStart, double interval) {
+    auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(frameStart + interval));
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    const bool woken = wakeSignal_.wait_until(lock, due, [this] { return woken_; });
+    woken_ = false;
+    return woken;
+}
+
 void SdlBackend::wake() {
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        woken_ = true;
+    }
+    wakeSignal_.notify_one();
     const uint32_t type = wakeEvent_;
     if (type == 0 || type == static_cast<uint32_t>(-1)) return;
     SDL_Event event{};

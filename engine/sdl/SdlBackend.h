@@ -8,8 +8,10 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,7 +70,9 @@ public:
     // On a window system SDL can wait on (X11, Wayland, Windows, macOS), sleeps until `timeout`
     // after `frameStart` or the first SDL event, a wake() included; elsewhere waits `interval`.
     void waitAtRest(double frameStart, double interval, double timeout) override;
-    // Queues an SDL event that ends a wait at rest; any thread.
+    // As waitForNextFrame, ended early by a wake().
+    bool waitForNextFrameOrWake(double frameStart, double interval) override;
+    // Ends a waitForNextFrameOrWake and queues an SDL event that ends a wait at rest; any thread.
     void wake() override;
     // Calls `listener` whenever an event is queued (input, a window change, a wake()), on the
     // thread that queued it: a page that stopped its animation frames at rest starts them again.
@@ -160,6 +164,9 @@ private:
     std::string openError_;
     bool software_ = false;  // SDL's software renderer, drawing straight into the window surface
     bool waitsForEvents_ = false;  // SDL_WaitEventTimeout sleeps on the window system's connection
+    std::mutex wakeMutex_;
+    std::condition_variable wakeSignal_;
+    bool woken_ = false;  // wake() was called since the last waitForNextFrameOrWake returned
     std::atomic<uint32_t> wakeEvent_ = 0;  // the SDL event type of wake(), 0 while closed
     std::function<void()> eventListener_;
     Size designSize_;

@@ -42,7 +42,6 @@ constexpr float kSendFailureDelay = 3;
 constexpr size_t kMaxListDepth = 8;
 constexpr float kSignDegreesPerTurn = 30;
 constexpr float kSignSecondsPerTurn = 0.2f;
-const char* const kAfterFirstFrame = "after first frame";
 
 // The list-wide members of a promotion list.
 struct ListSettings {
@@ -110,16 +109,10 @@ bool LoadingScene::init() {
     schedule([this](float dt) {
         if (isOverBudget()) start(dt);
     }, "wall budget");
-    // The window shows the logo before the atlases are decoded: they load on the first frame
-    // after one was presented.
-    const uint64_t presentedAtInit = engine::Director::getInstance()->getFramesPresented();
-    schedule(
-        [this, presentedAtInit](float) {
-            if (engine::Director::getInstance()->getFramesPresented() == presentedAtInit) return;
-            unschedule(kAfterFirstFrame);
-            loadAfterFirstFrame();
-        },
-        0, kAfterFirstFrame);
+    // The window shows the logo before the atlases are loaded: they load as soon as it is shown.
+    engine::Director::getInstance()->runAfterNextPresent([self = engine::RefPtr<LoadingScene>(this)] {
+        if (self->isRunning()) self->loadAfterFirstFrame();
+    });
     return true;
 }
 

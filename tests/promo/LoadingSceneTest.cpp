@@ -403,10 +403,12 @@ TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresT
     startLoading(server.baseUrl());
     auto* loading = runningScreen<LoadingScene>();
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getChildrenCount(), 1u) << "the first frame shows the logo alone";
-    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
+    EXPECT_EQ(driver().backend().framesDrawn(), 1);
+    EXPECT_EQ(driver().backend().lastFrame().size(), 1u) << "the first frame shows the logo alone";
+    // Once it is shown, the atlases load and the sign from them joins it for the next frame.
+    ASSERT_EQ(loading->getChildrenCount(), 2u);
     driver().advanceFrames(1);
-    ASSERT_EQ(loading->getChildrenCount(), 2u) << "the frame after it has the sign from the atlas";
+    EXPECT_EQ(driver().backend().lastFrame().size(), 2u);
     engine::Node* sign = loading->getChildren()[1];
     EXPECT_EQ(sign->getPosition(), engine::Vec2(240, 500));
     const float before = sign->getRotation();

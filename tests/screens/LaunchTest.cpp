@@ -72,9 +72,7 @@ TEST_F(LaunchTest, LaunchSetsTheViewAndKeyThenTheHostThenRunsTheLoadingScreen) {
     driver().advanceFrames(1);
     EXPECT_EQ(driver().backend().framesDrawn(), 1);
     EXPECT_EQ(driver().backend().lastFrame().size(), 1u) << "the logo";
-    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
-    driver().advanceFrames(1);
-    // The encrypted atlases decrypted: the key came before them.
+    // The atlases load once the logo is shown; the encrypted atlases decrypted: the key came before them.
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
 
     ASSERT_TRUE(runUntil([] { return runningScreen<MainScene>() != nullptr; }));

@@ -149,6 +149,47 @@ TEST_F(ApplicationTest, WorkQueuedFromAnotherThreadWakesTheBackendUntilShutdown)
     EXPECT_EQ(backend.wakes, 1);
 }
 
+// A headless backend whose frame wait ends early once after each wake(), as a real clock's would.
+class WakingBackend : public HeadlessBackend {
+public:
+    bool waitForNextFrameOrWake(double frameStart, double interval) override {
+        if (woken) {
+            woken = false;
+            return true;
+        }
+        waitForNextFrame(frameStart, interval);
+        return false;
+    }
+    void wake() override { woken = true; }
+    bool woken = false;
+};
+
+TEST_F(ApplicationTest, WorkHandedBackRunsBeforeTheNextFrameAndTheScreenItPutsUpIsNotHeldBack) {
+    WakingBackend backend;
+    CountingApp app;
+    ASSERT_TRUE(app.launch(backend));
+    Director* director = Director::getInstance();
+    uint64_t ranInFrame = 99, framesBefore = 0;
+    Scene* next = Scene::create();
+    RefPtr<Scene> held(next);
+    // Handed over once frame 1 is drawn, after that frame's own turn for such work: the wait
+    // after it runs the work, then the screen the work put up is shown at once.
+    director->runAfterNextPresent([&] {
+        std::thread([&] {
+            director->getScheduler()->performFunctionInMainThread([&] {
+                ranInFrame = director->getFrameInProgress();
+                framesBefore = director->getTotalFrames();
+                director->replaceScene(next);
+            });
+        }).join();
+    });
+    EXPECT_EQ(app.run(backend, 3), 0);
+    EXPECT_EQ(ranInFrame, 0u);
+    EXPECT_EQ(framesBefore, 1u);
+    EXPECT_EQ(director->getRunningScene(), next);
+    EXPECT_DOUBLE_EQ(backend.now(), 2 * director->getAnimationInterval());
+}
+
 TEST_F(ApplicationTest, AFailedLaunchRunsNoFrame) {
     CountingApp app(0, false);
     EXPECT_EQ(app.run(backend_, 5), 1);

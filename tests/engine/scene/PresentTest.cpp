@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "CoreFixtures.h"
 #include "engine/actions/Action.h"
@@ -81,6 +82,19 @@ TEST_F(PresentTest, AChangeOfAnyKindIsPresentedOnceAndAnUnchangedFrameNever) {
         c.change(*this);
         EXPECT_EQ(presentedOver(3), c.presented);
     }
+}
+
+TEST_F(PresentTest, WorkAfterTheNextPresentRunsOnceRightAfterAFrameIsHandedOver) {
+    std::vector<int> drawnWhenRun;
+    Director::getInstance()->runAfterNextPresent([&] { drawnWhenRun.push_back(driver.backend().framesDrawn()); });
+    const int drawn = driver.backend().framesDrawn();
+    driver.advanceFrames(2);  // unchanged: nothing handed over
+    EXPECT_TRUE(drawnWhenRun.empty());
+    node->setPosition(5, 5);
+    driver.advanceFrames(1);
+    node->setPosition(6, 6);
+    driver.advanceFrames(1);
+    EXPECT_EQ(drawnWhenRun, std::vector<int>{drawn + 1});
 }
 
 TEST_F(PresentTest, AnActionIsPresentedEveryFrameUntilItEndsWhileTimersRunThroughout) {
