@@ -33,20 +33,7 @@ let promo;
 
 // One promotion record whose home icon is magenta and whose quit-popup picture is cyan.
 function promotionList() {
-  return JSON.stringify({
-    ads: [
-      {
-        id: 1,
-        iconMarketUrl: 'store://one',
-        iconImageUrl: '{{BASE}}/images/icon1.png',
-        iconImpressionUrl: '{{BASE}}/ping/icon-impression/1',
-        iconClickUrl: '{{BASE}}/ping/icon-click/1',
-        exitImageUrl: '{{BASE}}/images/exit1.png',
-        exitImpressionUrl: '{{BASE}}/ping/exit-impression/1',
-        exitClickUrl: '{{BASE}}/ping/exit-click/1',
-      },
-    ],
-  });
+  return s.oneRecordList({ exit: 'exit1.png' });
 }
 
 before(async () => {

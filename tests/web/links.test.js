@@ -23,20 +23,7 @@ let site;
 
 // A promotion server whose one record's store link is `link`, with a magenta home icon.
 function promotionServer(link) {
-  const list = JSON.stringify({
-    ads: [
-      {
-        id: 1,
-        iconMarketUrl: link,
-        iconImageUrl: '{{BASE}}/images/icon1.png',
-        iconImpressionUrl: '{{BASE}}/ping/icon-impression/1',
-        iconClickUrl: '{{BASE}}/ping/icon-click/1',
-        exitImageUrl: '{{BASE}}/images/icon1.png',
-        exitImpressionUrl: '{{BASE}}/ping/exit-impression/1',
-        exitClickUrl: '{{BASE}}/ping/exit-click/1',
-      },
-    ],
-  });
+  const list = s.oneRecordList({ link });
   return s.startPromoServer(list, { 'icon1.png': s.solidPng(200, 120, kMagenta) });
 }
 

@@ -62,18 +62,7 @@ function waitForSaves(page) {
 
 test('after one visit the game starts offline, shows the stored promotions and keeps its progress', async () => {
   const site = await s.startSiteServer();
-  const promo = await s.startPromoServer(JSON.stringify({
-    ads: [{
-      id: 1,
-      iconMarketUrl: 'store://one',
-      iconImageUrl: '{{BASE}}/images/icon1.png',
-      iconImpressionUrl: '{{BASE}}/ping/icon-impression/1',
-      iconClickUrl: '{{BASE}}/ping/icon-click/1',
-      exitImageUrl: '{{BASE}}/images/icon1.png',
-      exitImpressionUrl: '{{BASE}}/ping/exit-impression/1',
-      exitClickUrl: '{{BASE}}/ping/exit-click/1',
-    }],
-  }), { 'icon1.png': s.solidPng(200, 120, kMagenta) });
+  const promo = await s.startPromoServer(s.oneRecordList(), { 'icon1.png': s.solidPng(200, 120, kMagenta) });
   const context = await s.newContext(browser);
   const page = await s.openGame(context, site.url, `?promo-url=${promo.url}`);
   await s.waitForColour(page, { ...kHomeIcon, colour: kMagenta }, 'the promotion icon on home');

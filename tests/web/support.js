@@ -99,6 +99,23 @@ function closedPort() {
   });
 }
 
+// The list text of one promotion record (id 1): its store link, and the picture files its home
+// icon and its quit-popup picture are served from (under {{BASE}}/images/).
+function oneRecordList({ link = 'store://one', icon = 'icon1.png', exit = icon } = {}) {
+  return JSON.stringify({
+    ads: [{
+      id: 1,
+      iconMarketUrl: link,
+      iconImageUrl: `{{BASE}}/images/${icon}`,
+      iconImpressionUrl: '{{BASE}}/ping/icon-impression/1',
+      iconClickUrl: '{{BASE}}/ping/icon-click/1',
+      exitImageUrl: `{{BASE}}/images/${exit}`,
+      exitImpressionUrl: '{{BASE}}/ping/exit-impression/1',
+      exitClickUrl: '{{BASE}}/ping/exit-click/1',
+    }],
+  });
+}
+
 // Starts promo-server answering `listText` with the pictures of `images` (name -> PNG bytes);
 // resolves to { url, close } once it has said its port.
 async function startPromoServer(listText, images) {
@@ -479,6 +496,7 @@ module.exports = {
   kHeight,
   startSiteServer,
   startPromoServer,
+  oneRecordList,
   startAnswerServer,
   stopAll,
   sendPadded,
