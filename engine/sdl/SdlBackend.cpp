@@ -382,8 +382,12 @@ void SdlBackend::changedAreas(std::span<const DrawCommand> before, std::span<con
     // A scaled copy cut by an area would be resampled from a different origin inside it and show
     // a seam: such copies are drawn whole.
     scaledBounds_.clear();
-    for (const DrawCommand& command : after)
-        if (isScaledCopy(command)) scaledBounds_.push_back(windowBounds(command));
+    for (const DrawCommand& command : after) {
+        const SDL_Rect bounds = windowBounds(command);
+        const bool inAnArea = std::any_of(areas.begin(), areas.end(),
+                                          [&](const SDL_Rect& area) { return SDL_HasIntersection(&bounds, &area); });
+        if (inAnArea && isScaledCopy(command)) scaledBounds_.push_back(bounds);
+    }
     for (bool grown = true; grown && !scaledBounds_.empty();) {
         grown = false;
         for (const SDL_Rect& bounds : scaledBounds_)
@@ -534,6 +538,7 @@ void SdlBackend::releaseTexture(const Texture2D& texture) {
     auto it = textures_.find(texture.getId());
     if (it == textures_.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (lastLookup_ == &it->second) lastLookup_ = nullptr;
     textures_.erase(it);
 }
 
@@ -665,8 +670,13 @@ int SdlBackend::touchIdForFinger(int64_t finger, bool allocate) {
 }
 
 const SdlBackend::Prepared* SdlBackend::textureFor(const Texture2D& texture) {
-    if (auto it = textures_.find(texture.getId()); it != textures_.end())
-        return it->second.texture ? &it->second : nullptr;
+    // A frame's quads mostly come from one atlas: the last texture looked up is asked for again.
+    if (lastLookup_ && lastLookupId_ == texture.getId()) return lastLookup_;
+    if (auto it = textures_.find(texture.getId()); it != textures_.end()) {
+        if (!it->second.texture) return nullptr;
+        lastLookupId_ = texture.getId();
+        return lastLookup_ = &it->second;
+    }
     const float perPixel = 1 / contentScale_;
     Prepared prepared;
     prepared.width = preparedSide(texture.getPixelsWide(), placement_.scaleX * perPixel);
@@ -727,6 +737,7 @@ SDL_Texture* SdlBackend::upload(const Image& image, bool opaque, int width, int 
 
 void SdlBackend::releasePrepared() {
     surfaceHoldsShown_ = false;
+    lastLookup_ = nullptr;
     for (auto& [id, prepared] : textures_)
         if (prepared.texture) SDL_DestroyTexture(prepared.texture);
     textures_.clear();

@@ -181,6 +181,8 @@ private:
     SdlAudioDevice audio_;
 
     std::unordered_map<uint64_t, Prepared> textures_;
+    const Prepared* lastLookup_ = nullptr;  // the copy textureFor found last, and whose it is
+    uint64_t lastLookupId_ = 0;
     SDL_Texture* whiteTexel_ = nullptr;
     float contentScale_ = 1;
     // Where the design area lies in the output, and the output size it was taken at.
