@@ -453,6 +453,39 @@ TEST_P(PartialFrameTest, ManyChangesFarApartAreGatheredIntoAFewAreas) {
     EXPECT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
 }
 
+TEST_P(PartialFrameTest, EveryFrameOfAnAnimationOfManyQuadsIsAsIfDrawnWhole) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
+    RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
+    RefPtr<Texture2D> sprite = Texture2D::createWithImage(patternImage(40, 40, 180));
+    RefPtr<Texture2D> small = Texture2D::createWithImage(patternImage(10, 10, 255));
+    // Sprites sliding at different paces, one growing (a scaled copy), one turning, one fading,
+    // and a quad that comes and goes: changes near and far apart, overlapping and not.
+    auto frameAt = [&](int step) {
+        std::vector<DrawCommand> frame = {quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, background.get())};
+        for (int i = 0; i < 6; ++i) {
+            const float x = std::fmod(30.0f + 70 * i + step * (1.5f + i), 440.0f), y = 60.0f + 120 * i;
+            frame.push_back(quad(Rect(x, y, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get()));
+        }
+        const float side = 10.0f + 2 * (step % 20);
+        frame.push_back(quad(Rect(240 - side / 2, 400 - side / 2, side, side), Color4B::WHITE, BlendMode::Alpha, small.get()));
+        frame.push_back(turned(quad(Rect(380, 640, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get()), step * 7.0f));
+        frame.push_back(quad(Rect(60, 700, 120, 30), {0, 200, 255, static_cast<uint8_t>(255 - step * 4)}));
+        if (step % 3 == 0) frame.push_back(quad(Rect(150 + step, 250, 30, 30), kRed, BlendMode::Additive));
+        return frame;
+    };
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        backend().drawFrame(frameAt(step));
+        if (step > 0) {
+            float drawnPixels = 0;
+            for (const Rect& area : backend().lastDrawnAreas()) drawnPixels += area.size.width * area.size.height;
+            EXPECT_LT(drawnPixels, shape.width * shape.height / 2) << "drawn in part";
+        }
+        ASSERT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, PartialFrameTest,
                          ::testing::Values(PartialFrameWindow{"Stretched", 480, 800, false, 1, 0},
                                            PartialFrameWindow{"ShapeKeptInABorder", 600, 600, true, 0.75f, 120}),
