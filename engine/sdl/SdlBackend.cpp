@@ -105,8 +105,13 @@ int preparedSide(int pixels, float scale) { return std::max(1, static_cast<int>(
 // prepared for its size and the rounding of where it lands may disagree by one pixel.
 constexpr int kSnapPixels = 1;
 
-bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
-    return a.texture == b.texture && a.blend == b.blend && std::equal(a.corners, a.corners + 4, b.corners);
+uint64_t textureIdOf(const DrawCommand& command) { return command.texture ? command.texture->getId() : 0; }
+
+// Whether a quad of the last frame, whose texture had the id `beforeId` (it may be gone since),
+// draws the same pixels as `after`: a new texture may be made where a freed one was.
+bool sameCommand(const DrawCommand& before, uint64_t beforeId, const DrawCommand& after) {
+    return before.texture == after.texture && beforeId == textureIdOf(after) && before.blend == after.blend &&
+           std::equal(before.corners, before.corners + 4, after.corners);
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -235,6 +240,7 @@ void SdlBackend::close() {
     audio_.close();
     releasePrepared();
     shown_.clear();
+    shownTextureIds_.clear();
     shownValid_ = false;
     if (whiteTexel_) SDL_DestroyTexture(whiteTexel_);
     whiteTexel_ = nullptr;
@@ -258,6 +264,9 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     if (redrawNeeded_ && shownValid_) {
         const SDL_Rect window = wholeWindow();
         render(shown_, true, {&window, 1});
+    } else if (redrawNeeded_) {
+        // Not to be drawn again (a texture of it is gone): the next frame is drawn whole.
+        surfaceHoldsShown_ = false;
     }
     redrawNeeded_ = false;
     audio_.closeWhenSilent(now());
@@ -317,9 +326,12 @@ int SdlBackend::watchEvent(void* backend, SDL_Event* event) {
 void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     if (!open_) return;
     if (updateOutputSize()) releasePrepared();
-    if (software_ && surfaceHoldsShown_ && shownValid_) changedAreas(shown_, commands, areas_);
+    // A texture of the last frame freed since leaves the window as it was: only what changed is drawn.
+    if (software_ && surfaceHoldsShown_) changedAreas(commands, areas_);
     else areas_.assign(1, wholeWindow());
     shown_.assign(commands.begin(), commands.end());
+    shownTextureIds_.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) shownTextureIds_[i] = textureIdOf(commands[i]);
     shownValid_ = true;
     lastDrawnAreas_.clear();
     for (const SDL_Rect& area : areas_) lastDrawnAreas_.emplace_back(area.x, area.y, area.w, area.h);
@@ -354,26 +366,29 @@ SDL_Rect SdlBackend::windowBounds(const DrawCommand& command) const {
     return SDL_IntersectRect(&bounds, &window, &inside) ? inside : SDL_Rect{};
 }
 
-void SdlBackend::changedAreas(std::span<const DrawCommand> before, std::span<const DrawCommand> after,
-                              std::vector<SDL_Rect>& areas) {
+void SdlBackend::changedAreas(std::span<const DrawCommand> after, std::vector<SDL_Rect>& areas) {
     areas.clear();
+    const std::span<const DrawCommand> before = shown_;
     auto add = [&](std::span<const DrawCommand> commands) {
         for (const DrawCommand& command : commands) addArea(areas, windowBounds(command));
     };
     if (before.size() == after.size()) {
         // Outside the quads that differ, every pixel is drawn by the same quads in the same order.
         for (size_t i = 0; i < after.size(); ++i) {
-            if (sameCommand(before[i], after[i])) continue;
+            if (sameCommand(before[i], shownTextureIds_[i], after[i])) continue;
             addArea(areas, windowBounds(before[i]));
             addArea(areas, windowBounds(after[i]));
         }
     } else {
         // Quads added or removed: what lies between the common start and the common end changed.
         size_t head = 0;
-        while (head < before.size() && head < after.size() && sameCommand(before[head], after[head])) ++head;
+        while (head < before.size() && head < after.size() &&
+               sameCommand(before[head], shownTextureIds_[head], after[head]))
+            ++head;
         size_t tail = 0;
         while (tail < before.size() - head && tail < after.size() - head &&
-               sameCommand(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+               sameCommand(before[before.size() - 1 - tail], shownTextureIds_[before.size() - 1 - tail],
+                           after[after.size() - 1 - tail]))
             ++tail;
         add(before.subspan(head, before.size() - head - tail));
         add(after.subspan(head, after.size() - head - tail));
@@ -532,7 +547,7 @@ void SdlBackend::drawArea(std::span<const DrawCommand> commands, const SDL_Rect&
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
-    // Kept quads that point at it are not drawn again.
+    // Kept quads that point at it are not drawn again (they still tell the next frame what changed).
     auto drawsIt = [&](const DrawCommand& command) { return command.texture == &texture; };
     if (std::any_of(shown_.begin(), shown_.end(), drawsIt)) shownValid_ = false;
     auto it = textures_.find(texture.getId());

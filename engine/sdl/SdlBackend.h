@@ -155,9 +155,8 @@ private:
     // The window pixels a quad may touch, within the window.
     SDL_Rect windowBounds(const DrawCommand& command) const;
     // Sets `areas` to window areas, apart from each other, that hold every pixel that differs
-    // between frames of `before` and `after`, both drawn whole.
-    void changedAreas(std::span<const DrawCommand> before, std::span<const DrawCommand> after,
-                      std::vector<SDL_Rect>& areas);
+    // between the last frame (shown_) and `after`, both drawn whole.
+    void changedAreas(std::span<const DrawCommand> after, std::vector<SDL_Rect>& areas);
     bool isScaledCopy(const DrawCommand& command);
     // Whether `command` is an opaque picture copied over all of `area`.
     bool coversOpaquely(const DrawCommand& command, const SDL_Rect& area);
@@ -189,9 +188,10 @@ private:
     Placement placement_;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
-    // The last frame's quads, drawn again when the window needs it; stale once a texture of
-    // theirs goes.
+    // The last frame's quads and their textures' ids, drawn again when the window needs it; not
+    // drawable once a texture of theirs goes.
     std::vector<DrawCommand> shown_;
+    std::vector<uint64_t> shownTextureIds_;
     bool shownValid_ = false;
     bool redrawNeeded_ = false;
     // The window surface holds shown_ as drawn at the present size and scale (software renderer).

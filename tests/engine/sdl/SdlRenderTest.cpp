@@ -453,6 +453,29 @@ TEST_P(PartialFrameTest, ManyChangesFarApartAreGatheredIntoAFewAreas) {
     EXPECT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
 }
 
+TEST_P(PartialFrameTest, APictureReplacedByANewOneIsDrawnAgainAloneThoughTheOldOneIsGone) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
+    RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
+    const DrawCommand backdrop = quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, background.get());
+    // A counter's picture made again for its new text: the old one is freed first, and the new
+    // one may well be made at the freed one's address.
+    RefPtr<Texture2D> counter = Texture2D::createWithImage(plainImage(60, 30, kRed));
+    AutoreleasePool::current().drain();
+    backend().drawFrame(std::vector<DrawCommand>{backdrop, quad(Rect(20, 740, 60, 30), Color4B::WHITE,
+                                                               BlendMode::Alpha, counter.get())});
+    counter = nullptr;
+    ASSERT_EQ(backend().textureCount(), 1u) << "the first counter is freed";
+    counter = Texture2D::createWithImage(plainImage(60, 30, kBlue));
+    backend().drawFrame(std::vector<DrawCommand>{backdrop, quad(Rect(20, 740, 60, 30), Color4B::WHITE,
+                                                               BlendMode::Alpha, counter.get())});
+    float drawnPixels = 0;
+    for (const Rect& area : backend().lastDrawnAreas()) drawnPixels += area.size.width * area.size.height;
+    EXPECT_GT(drawnPixels, 0);
+    EXPECT_LE(drawnPixels, 70 * 40) << "only the counter is drawn again";
+    EXPECT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
+}
+
 TEST_P(PartialFrameTest, EveryFrameOfAnAnimationOfManyQuadsIsAsIfDrawnWhole) {
     const PartialFrameWindow shape = GetParam();
     openBackend(shape.width, shape.height, shape.keepShape);
