@@ -466,12 +466,11 @@ void SdlBackend::setContentScale(float pixelsPerUnit) {
 }
 
 void SdlBackend::render(std::span<const DrawCommand> commands, bool present, std::span<const SDL_Rect> areas) {
-    const SDL_Rect window = wholeWindow();
     // Copies prepared for an old size are made again, at the new one, as they are drawn.
-    if (updateOutputSize()) {
-        releasePrepared();
-        areas = std::span<const SDL_Rect>(&window, 1);
-    }
+    const bool resized = updateOutputSize();
+    if (resized) releasePrepared();
+    const SDL_Rect window = wholeWindow();
+    if (resized) areas = std::span<const SDL_Rect>(&window, 1);
     const bool whole = areas.size() == 1 && SDL_RectEquals(&areas[0], &window);
     for (const SDL_Rect& area : areas) drawArea(commands, area, whole);
     surfaceHoldsShown_ = software_;

@@ -197,7 +197,7 @@ private:
     // The window surface holds shown_ as drawn at the present size and scale (software renderer).
     bool surfaceHoldsShown_ = false;
     std::vector<SDL_Rect> areas_;  // the areas of the frame being drawn
-    std::vector<SDL_Rect> scaledBounds_;  // where that frame's scaled copies lie
+    std::vector<SDL_Rect> scaledBounds_;  // where that frame's scaled copies that reach into them lie
     std::vector<Rect> lastDrawnAreas_;
     uint64_t textureUploads_ = 0;
     // One batch: consecutive quads sharing a texture and a blend mode, drawn in one call.
