@@ -126,6 +126,8 @@ bool SdlAudioDevice::openDevice() {
     mixStart_ = std::chrono::steady_clock::now();
     secondsMixed_ = 0;
     runaway_ = false;
+    // The audio thread has been mixing since the open; it counts from here.
+    watching_ = true;
     channels_.assign(kChannels, {});
     deviceOpen_ = true;
     silentSince_ = -1;
@@ -137,6 +139,7 @@ void SdlAudioDevice::closeDevice() {
     driver_->stopAll();
     mix_.clear();
     driver_->close();
+    watching_ = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen_ = false;
 }
@@ -158,7 +161,7 @@ void SdlAudioDevice::applyLevels(int channel) {
 // wait): notes a mixer running ahead of the wall clock, for closeWhenSilent to act on.
 void SdlAudioDevice::watchMixing(void* device, int bytes) {
     auto* self = static_cast<SdlAudioDevice*>(device);
-    if (self->bytesPerSecond_ <= 0) return;
+    if (!self->watching_ || self->bytesPerSecond_ <= 0) return;
     self->secondsMixed_ += bytes / self->bytesPerSecond_;
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - self->mixStart_).count();
     if (self->secondsMixed_ - elapsed > kMaxMixLead) self->runaway_ = true;

@@ -71,7 +71,9 @@ private:
     std::unordered_map<std::string, bool> readable_;
     std::vector<ChannelLevels> channels_;
     EffectMix mix_;
-    // What the driver has mixed since the device opened, against the wall clock (see watchMixing).
+    // What the driver has mixed since the device opened, against the wall clock (see watchMixing),
+    // counted once the fields below are set (the audio thread starts with the open).
+    std::atomic<bool> watching_{false};
     std::chrono::steady_clock::time_point mixStart_;
     double secondsMixed_ = 0;
     double bytesPerSecond_ = 0;
