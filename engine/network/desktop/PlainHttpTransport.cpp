@@ -247,6 +247,7 @@ private:
             }
         }
         if (!incoming_->is_done() && readError == asio::error::eof) {
+            if (!incoming_->got_some()) return fail("connection closed without an answer");
             incoming_->put_eof(code);
             if (code) return failParsing(code);
         } else if (!incoming_->is_done() && readError) {
