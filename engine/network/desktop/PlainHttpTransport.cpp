@@ -192,6 +192,11 @@ private:
             outgoing_.body().assign(data.begin(), data.end());
             outgoing_.content_length(data.size());
         }
+        expectResponse();
+    }
+
+    // A parser for the next response, with the limits every response has.
+    void expectResponse() {
         incoming_.emplace();
         incoming_->header_limit(kMaxHeaderBytes);
         incoming_->body_limit(HttpClient::kMaxResponseBodySize);
@@ -239,12 +244,9 @@ private:
                 break;
             }
             if (code) return failParsing(code);
+            if (used == 0) break;
             // An interim answer (100 Continue) comes before the real one.
-            if (incoming_->is_done() && incoming_->get().result_int() / 100 == 1) {
-                incoming_.emplace();
-                incoming_->header_limit(kMaxHeaderBytes);
-                incoming_->body_limit(HttpClient::kMaxResponseBodySize);
-            }
+            if (incoming_->is_done() && incoming_->get().result_int() / 100 == 1) expectResponse();
         }
         if (!incoming_->is_done() && readError == asio::error::eof) {
             if (!incoming_->got_some()) return fail("connection closed without an answer");
