@@ -141,6 +141,7 @@ public:
         Target target;
         std::string error;
         if (!parseHttpUrl(request_.getUrl(), target, error)) return fail(error);
+        peer_ = target.host + " port " + target.port;
         compose(target);
         if (timeouts_.transfer > 0) {
             transferTimer_.expires_after(std::chrono::seconds(timeouts_.transfer));
@@ -209,7 +210,7 @@ private:
 
     void connectedOr(ErrorCode code) {
         if (ended_) return;
-        if (code) return fail("cannot connect: " + code.message());
+        if (code) return fail("cannot connect to " + peer_ + ": " + code.message());
         watch_.touch();
         phaseTimer_.cancel();
         if (watch_.readTimeout() > 0) {
@@ -328,6 +329,8 @@ private:
     ActivityWatch watch_;
     HttpTransport::Finished finished_;
     bool ended_ = false;
+    // "HOST port PORT", for the errors.
+    std::string peer_;
     size_t movedInWindow_ = 0;
     tcp::resolver resolver_;
     tcp::socket socket_;
