@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <span>
 
 #include "core/MyUtils.h"
@@ -15,6 +16,12 @@
 #include "promo/ImageFileName.h"
 
 namespace {
+
+// The paths of the downloads being checked and written on the background worker, once for each.
+std::multiset<std::string>& pathsBeingStored() {
+    static std::multiset<std::string> paths;
+    return paths;
+}
 
 bool writeAll(int fd, const std::vector<char>& data) {
     size_t written = 0;
@@ -56,6 +63,7 @@ void ImageFileWriter::storeDownload(const engine::network::HttpResponse* respons
         std::string refusal;
     };
     const std::string path = response->getHttpRequest()->getTag();
+    pathsBeingStored().insert(path);
     // Checking a picture may take a while, and the write waits for the disk: both off the frame.
     engine::BackgroundWork::getInstance()->run<Outcome>(
         [body = *response->getResponseData(), path] {
@@ -67,8 +75,11 @@ void ImageFileWriter::storeDownload(const engine::network::HttpResponse* respons
             return outcome;
         },
         [path, done = std::move(done)](Outcome outcome) {
+            pathsBeingStored().erase(pathsBeingStored().find(path));
             if (!outcome.whole)
                 engine::log("promotion image not stored: " + MyUtils::base_name(path) + ": " + outcome.refusal);
             if (done) done(outcome.stored);
         });
 }
+
+bool ImageFileWriter::isStoring(const std::string& path) { return pathsBeingStored().count(path) > 0; }

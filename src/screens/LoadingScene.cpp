@@ -242,11 +242,11 @@ void LoadingScene::downloadImages() {
 
 void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
     const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
-    // In flight until it is stored or refused, which happens off the frame.
-    ImageFileWriter::storeDownload(response, [self = engine::RefPtr<LoadingScene>(this), path](bool) {
-        self->downloading.erase(path);
-        self->downloadImages();
-    });
+    // Checked and written off the frame while the screen goes on: home need not wait for the disk,
+    // and its banner waits for a picture on its way to its file rather than fetch it again.
+    ImageFileWriter::storeDownload(response, {});
+    downloading.erase(path);
+    downloadImages();
 }
 
 void LoadingScene::start(float) {
@@ -325,7 +325,9 @@ void LoadingScene::requestImage(const std::string& url) {
             engine::log("No Response");
             return;
         }
-        if (downloading.count(*path) || engine::FileUtils::getInstance()->isFileExist(*path)) return;
+        if (downloading.count(*path) || ImageFileWriter::isStoring(*path) ||
+            engine::FileUtils::getInstance()->isFileExist(*path))
+            return;
         MyUtils::getRequest(url, *path, this, [this](HttpClient* client, HttpResponse* response) {
             onImageDownloaded(client, response);
         });
