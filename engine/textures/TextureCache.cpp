@@ -1,6 +1,7 @@
 #include "engine/textures/TextureCache.h"
 
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "engine/base/FileUtils.h"
@@ -52,9 +53,16 @@ void TextureCache::decodeAhead(const std::vector<std::string>& fileNames) {
     if (work.empty()) return;
     // A decoder still running is waited for here: one file at a time.
     if (decoder_.valid()) decoder_.wait();
-    decoder_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
-        for (auto& [fileName, promise] : work) promise.set_value(decodeFile(fileName));
-    });
+    std::vector<std::string> names;
+    for (const auto& [fileName, promise] : work) names.push_back(fileName);
+    try {
+        decoder_ = std::async(std::launch::async, [work = std::move(work)]() mutable {
+            for (auto& [fileName, promise] : work) promise.set_value(decodeFile(fileName));
+        });
+    } catch (const std::system_error&) {
+        // No thread can be started here (a page built without threads): they decode when asked for.
+        for (const std::string& fileName : names) ahead_.erase(fileName);
+    }
 }
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
@@ -95,6 +103,8 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeAll() {
+    // Whatever decodes ahead finishes first: the files it reads may go next.
+    if (decoder_.valid()) decoder_.wait();
     textures_.clear();
     ahead_.clear();
 }

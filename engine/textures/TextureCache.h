@@ -24,13 +24,17 @@ public:
     // Starts decoding the files, in order, on a thread of their own (one file at a time, so that
     // the transient pictures stay as few as when they load one by one); addImage of one of them
     // then takes its picture from there, waiting for it if need be. Names already loaded or on
-    // their way are passed over. The asset root must not change while they decode.
+    // their way are passed over. The asset root must not change while they decode. Where no thread
+    // can be started, nothing is decoded ahead.
     void decodeAhead(const std::vector<std::string>& fileNames);
+    // True from decodeAhead of `fileName` until addImage takes its picture.
+    bool isDecodingAhead(const std::string& fileName) const { return ahead_.count(fileName) > 0; }
     // The cached texture of `fileName`, or nullptr when it is not loaded.
     Texture2D* getTextureForKey(const std::string& fileName) const;
     // Drops the cache's hold on `texture` (it is destroyed once nobody else holds it).
     void removeTexture(Texture2D* texture);
-    // Drops every texture of the cache, and the pictures decoded ahead that were not taken.
+    // Drops every texture of the cache, and the pictures decoded ahead that were not taken (once
+    // they are decoded).
     void removeAll();
     // Drops the textures that nothing but the cache holds (a sprite or a sprite frame keeps its own).
     void removeUnusedTextures();

@@ -141,6 +141,10 @@ void LoadingScene::loadAfterFirstFrame() {
     // atlases that the next screen needs are loaded, and it may then come in this very frame.
     const bool hasServer = !PromoConfig::getPromoUrl().empty();
     if (hasServer) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+    // Home's pictures decode while the shared atlas loads here, once the big atlas's full-size
+    // pixels are gone (they are the peak of the process's memory).
+    MainScene::decodePicturesAhead();
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {

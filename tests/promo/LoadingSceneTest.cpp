@@ -18,6 +18,7 @@
 #include "PromoFixture.h"
 #include "PromoRecords.h"
 #include "engine/base/Log.h"
+#include "engine/textures/TextureCache.h"
 #include "screens/MainScene.h"
 #include "settings/StageManager.h"
 
@@ -454,6 +455,26 @@ TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresT
     EXPECT_EQ(runningScreen<LoadingScene>(), loading);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
+}
+
+// Once the logo is shown and the big atlas loaded, home's own pictures decode off the main thread,
+// and the home screen takes them from there.
+TEST_F(LoadingSceneTest, HomesPicturesDecodeAheadOnceTheLogoIsShownAndHomeTakesThem) {
+    PromoServerProcess server(serving(listOf(0), serverImages(), "stall"));
+    PromoConfig::setLoadingBudget(0.5f);
+    startLoading(server.baseUrl());
+    ASSERT_NE(runningScreen<LoadingScene>(), nullptr);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const char* const pictures[] = {"bg_home.jpg", "title_tesk.png"};
+    for (const char* name : pictures) {
+        EXPECT_TRUE(cache->isDecodingAhead(name)) << name;
+        EXPECT_EQ(cache->getTextureForKey(name), nullptr) << name;
+    }
+    ASSERT_TRUE(reachHome());
+    for (const char* name : pictures) {
+        EXPECT_FALSE(cache->isDecodingAhead(name)) << name;
+        EXPECT_NE(cache->getTextureForKey(name), nullptr) << name;
+    }
 }
 
 TEST_F(LoadingSceneTest, LeavingTheLoadingScreenDropsTheSharedAtlas) {
