@@ -25,4 +25,7 @@ public:
     static void storeDownload(const engine::network::HttpResponse* response, std::function<void(bool stored)> done);
     // True from storeDownload of a body for `path` until its `done` runs (main thread only).
     static bool isStoring(const std::string& path);
+    // Removes the temporary files of writes cut short (the app killed mid-write) from the writable
+    // directory; call while no write runs.
+    static void removeLeftovers();
 };

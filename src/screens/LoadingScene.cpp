@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/Json.h"
+#include "engine/scene/BackgroundWork.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
@@ -103,6 +104,11 @@ bool LoadingScene::init() {
         addChild(logo);
     }
     listDownload.clear();
+    // Before any picture is written: what a write cut short left goes, off the main thread.
+    engine::BackgroundWork::getInstance()->post([] {
+        ImageFileWriter::removeLeftovers();
+        return std::function<void()>();
+    });
     // Images still missing when the budget runs out are fetched later by the banners. The frame
     // clock runs slower than the wall clock while decoding holds frames up, so both are watched.
     scheduleOnce([this](float dt) { start(dt); }, PromoConfig::getLoadingBudget(), "budget");
