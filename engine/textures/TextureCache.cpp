@@ -1,5 +1,6 @@
 #include "engine/textures/TextureCache.h"
 
+#include <exception>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -81,7 +82,14 @@ void TextureCache::decodeQueued() {
         queue_.pop_front();
         decoding_ = true;
         lock.unlock();
-        next.decoded.set_value(decodeFile(next.fileName));
+        Decoded decoded;
+        try {
+            decoded = decodeFile(next.fileName);
+        } catch (const std::exception& failure) {
+            // Out of memory, say: addImage says why, as for a file that does not decode.
+            decoded = Decoded{true, std::nullopt, failure.what()};
+        }
+        next.decoded.set_value(std::move(decoded));
         lock.lock();
         decoding_ = false;
         changed_.notify_all();
