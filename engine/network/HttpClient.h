@@ -1,5 +1,5 @@
-// The shared asynchronous HTTP client: the platform's transport runs the transfers (curl on a
-// worker thread, or the browser's fetch), and every response is handed back on the main thread.
+// The shared asynchronous HTTP client: the platform's transport runs the transfers (on worker
+// threads, or the browser's fetch), and every response is handed back on the main thread.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -30,7 +30,7 @@ public:
     static void destroyInstance();
 
     // Sets the seconds allowed to open a connection, for requests sent from now on (0: the
-    // transport's default, 300 for curl).
+    // transport's default, 300 on the native ones).
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     // The connect time-out in seconds.
     int getTimeoutForConnect() const { return connectTimeout_; }

@@ -1,5 +1,6 @@
-// How the HttpClient moves its requests: each platform's transport (curl on desktops and phones,
-// the browser's fetch in a page) runs the transfers and reports what came of each.
+// How the HttpClient moves its requests: each platform's transport (on a desktop Boost.Beast for
+// plain HTTP and curl for https, curl on phones, the browser's fetch in a page) runs the transfers
+// and reports what came of each.
 #pragma once
 #include <functional>
 #include <memory>

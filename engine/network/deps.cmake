@@ -1,7 +1,12 @@
-# HTTP transfers on libcurl (in the browser: its fetch); JSON documents through nlohmann-json.
+# HTTP transfers: in the browser its fetch; on a phone libcurl for every URL; on a desktop plain
+# http:// on Boost.Beast (header-only, no TLS) and https:// on libcurl. JSON documents through
+# nlohmann-json.
 find_package(nlohmann_json 3 REQUIRED)
 target_link_libraries(engine PUBLIC nlohmann_json::nlohmann_json)
 if(NOT EMSCRIPTEN)
+  # The curl transport serves the desktop's and the phone's own transports (their platform folders).
+  file(GLOB curl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/curl/*.cpp)
+  target_sources(engine PRIVATE ${curl_sources})
   find_package(CURL REQUIRED)
   find_package(Threads REQUIRED)
   target_link_libraries(engine PRIVATE Threads::Threads)
@@ -14,5 +19,10 @@ if(NOT EMSCRIPTEN)
   else()
     target_include_directories(engine PRIVATE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
     target_link_libraries(engine PRIVATE ${CMAKE_DL_LIBS})
+  endif()
+  if(NOT ANDROID)
+    # Asio and Beast, headers only: the plain-HTTP transport adds no shared library.
+    find_package(Boost 1.74 REQUIRED)
+    target_link_libraries(engine PRIVATE Boost::headers)
   endif()
 endif()

@@ -1,37 +1,34 @@
-// Sound effects through SDL_mixer, which is loaded when the first effect plays (MixerLibrary).
-// The sound device is open only while effects play: it opens at the first play and closes after
-// a second of silence, so that an idle game costs the sound system nothing. A device that never
-// blocks (ALSA's null device) is closed for good. Without a usable sound device or mixer every
-// call quietly does nothing, so the game runs silently. Pan and gain are honoured, with the
-// engine's headroom (EffectMix); pitch is ignored, since SDL_mixer plays chunks at their recorded
-// rate.
+// Sound effects on SDL, through the build's effect driver (EffectDriver). The sound device is open
+// only while effects play: it opens at the first play and closes after a second of silence, so
+// that an idle game costs the sound system nothing. A device that never blocks (ALSA's null
+// device) is closed for good. Without a usable sound device or driver every call quietly does
+// nothing, so the game runs silently. Pan and gain are honoured, with the engine's headroom
+// (EffectMix); pitch is ignored: effects play at their recorded rate.
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/EffectMix.h"
-
-struct Mix_Chunk;
+#include "engine/sdl/EffectDriver.h"
 
 namespace engine {
 
-struct MixerLibrary;
-
 class SdlAudioDevice : public AudioDevice {
 public:
-    SdlAudioDevice() = default;
+    // Plays through `driver` (by default the build's).
+    explicit SdlAudioDevice(std::unique_ptr<EffectDriver> driver = EffectDriver::create());
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     // Lets effects play from now on; the device itself opens at the first play. Always true.
     bool open();
-    // Stops every effect, frees the loaded ones and closes the device.
+    // Stops every effect, frees the decoded ones and closes the device.
     void close();
     // True while the sound device is open (an effect played less than a second ago).
     bool isDeviceOpen() const { return deviceOpen_; }
@@ -50,27 +47,33 @@ public:
     void setVolume(float volume) override;
 
 private:
+    struct ChannelLevels {
+        float gain = 1, left = 1, right = 1;
+    };
+
     bool openDevice();
     void closeDevice();
-    Mix_Chunk* chunkFor(const std::string& path);
-    void applyVolume(int channel);
-    static void watchMixing(void* device, uint8_t* stream, int bytes);
+    const EffectDriver::Effect* effectFor(const std::string& path);
+    void applyLevels(int channel);
+    static void watchMixing(void* device, int bytes);
 
-    // Loaded when the device first opens.
-    const MixerLibrary* mixer_ = nullptr;
+    std::unique_ptr<EffectDriver> driver_;
+    bool driverLoaded_ = false;
     bool enabled_ = false;
     bool deviceOpen_ = false;
     bool unavailable_ = false;  // a device failed to open: silent from then on
     float volume_ = 1;
     double silentSince_ = -1;
-    // The format the loaded chunks were converted to; a device reopened otherwise reloads them.
-    int chunkFrequency_ = 0, chunkChannels_ = 0;
-    uint16_t chunkFormat_ = 0;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    // The format the decoded effects are in; a device reopened in another decodes them again.
+    EffectDriver::Format effectFormat_;
+    // A file that does not decode is kept as nullptr, so that playing it again reads nothing.
+    std::unordered_map<std::string, std::unique_ptr<EffectDriver::Effect>> effects_;
     std::unordered_map<std::string, bool> readable_;
-    std::vector<float> channelGains_;
+    std::vector<ChannelLevels> channels_;
     EffectMix mix_;
-    // What the mixer has produced since the device opened, against the wall clock (see watchMixing).
+    // What the driver has mixed since the device opened, against the wall clock (see watchMixing),
+    // counted once the fields below are set (the audio thread starts with the open).
+    std::atomic<bool> watching_{false};
     std::chrono::steady_clock::time_point mixStart_;
     double secondsMixed_ = 0;
     double bytesPerSecond_ = 0;

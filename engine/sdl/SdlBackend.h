@@ -4,7 +4,7 @@
 // pixel format, so that upright quads are plain copies; turned ones go through
 // SDL_RenderGeometry. Mouse and touch
 // as one-by-one touches, the back keys, window and app life as background and foreground,
-// a steady frame pace, sound effects through SDL_mixer and the SDL message box.
+// a steady frame pace, sound effects (SdlAudioDevice) and the SDL message box.
 #pragma once
 #include <atomic>
 #include <chrono>

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <span>
 
 #include "core/MyUtils.h"
@@ -15,6 +17,23 @@
 #include "promo/ImageFileName.h"
 
 namespace {
+
+// The paths of the downloads being checked and written on the background worker, once for each.
+std::multiset<std::string>& pathsBeingStored() {
+    static std::multiset<std::string> paths;
+    return paths;
+}
+
+// The temporary file of a write of `name`: its place in the writable directory, a leading dot and
+// mkstemp's six characters at the end.
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+constexpr size_t kTemporarySuffixLength = 7;
+
+bool isTemporaryName(const std::string& name) {
+    return name.size() > 1 + kTemporarySuffixLength && name[0] == '.' &&
+           name[name.size() - kTemporarySuffixLength] == '.' &&
+           ImageFileName::isSafe(name.substr(1, name.size() - 1 - kTemporarySuffixLength));
+}
 
 bool writeAll(int fd, const std::vector<char>& data) {
     size_t written = 0;
@@ -32,7 +51,7 @@ bool ImageFileWriter::write(const std::string& path, const std::vector<char>& da
     if (!ImageFileName::isLocalPath(path)) return false;
     // A leading dot keeps the temporary name out of the names the game accepts for images.
     std::string temporary =
-        engine::FileUtils::getInstance()->getWritablePath() + "." + MyUtils::base_name(path) + ".XXXXXX";
+        engine::FileUtils::getInstance()->getWritablePath() + "." + MyUtils::base_name(path) + kTemporarySuffix;
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     // Synced before the rename: after a power cut the name shows the whole image or none.
@@ -56,6 +75,7 @@ void ImageFileWriter::storeDownload(const engine::network::HttpResponse* respons
         std::string refusal;
     };
     const std::string path = response->getHttpRequest()->getTag();
+    pathsBeingStored().insert(path);
     // Checking a picture may take a while, and the write waits for the disk: both off the frame.
     engine::BackgroundWork::getInstance()->run<Outcome>(
         [body = *response->getResponseData(), path] {
@@ -67,8 +87,21 @@ void ImageFileWriter::storeDownload(const engine::network::HttpResponse* respons
             return outcome;
         },
         [path, done = std::move(done)](Outcome outcome) {
+            pathsBeingStored().erase(pathsBeingStored().find(path));
             if (!outcome.whole)
                 engine::log("promotion image not stored: " + MyUtils::base_name(path) + ": " + outcome.refusal);
             if (done) done(outcome.stored);
         });
+}
+
+bool ImageFileWriter::isStoring(const std::string& path) { return pathsBeingStored().count(path) > 0; }
+
+void ImageFileWriter::removeLeftovers() {
+    std::error_code error;
+    const std::filesystem::directory_iterator end;
+    for (std::filesystem::directory_iterator entry(engine::FileUtils::getInstance()->getWritablePath(), error);
+         !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (isTemporaryName(entry->path().filename().string())) std::filesystem::remove(entry->path(), ignored);
+    }
 }

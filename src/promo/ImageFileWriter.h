@@ -1,6 +1,8 @@
 // Stores a downloaded promotion image: only a picture that decodes, written whole to a temporary
 // file beside its place and renamed into place, so a crash mid-write never leaves a damaged
-// image under the real name (a stored image is never fetched again).
+// image under the real name (a stored image is never fetched again). A download handed over is
+// known to be on its way to its file until it is stored or refused, so that nobody fetches it again
+// meanwhile.
 #pragma once
 #include <functional>
 #include <string>
@@ -21,4 +23,9 @@ public:
     // download (or none) logs "No Response" and calls `done` at once; a body that is no such
     // picture logs one line; neither stores anything.
     static void storeDownload(const engine::network::HttpResponse* response, std::function<void(bool stored)> done);
+    // True from storeDownload of a body for `path` until its `done` runs (main thread only).
+    static bool isStoring(const std::string& path);
+    // Removes the temporary files of writes cut short (the app killed mid-write) from the writable
+    // directory; call while no write runs.
+    static void removeLeftovers();
 };

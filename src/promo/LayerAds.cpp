@@ -115,7 +115,8 @@ void LayerAds::showOrFetch() {
     const std::optional<std::string> fullPath = ImageFileName::localPath(pathImage);
     if (!fullPath || isPutOff(*fullPath)) return;
     if (!engine::FileUtils::getInstance()->isFileExist(*fullPath)) {
-        if (downloading != *fullPath) {
+        // A picture that came is being checked and written: it is looked for again next frame.
+        if (downloading != *fullPath && !ImageFileWriter::isStoring(*fullPath)) {
             downloading = *fullPath;
             MyUtils::getRequest(urlImage, *fullPath, this,
                                 [this](engine::network::HttpClient* client, engine::network::HttpResponse* response) {

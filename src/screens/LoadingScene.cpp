@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/Json.h"
+#include "engine/scene/BackgroundWork.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
@@ -103,6 +104,11 @@ bool LoadingScene::init() {
         addChild(logo);
     }
     listDownload.clear();
+    // Before any picture is written: what a write cut short left goes, off the main thread.
+    engine::BackgroundWork::getInstance()->post([] {
+        ImageFileWriter::removeLeftovers();
+        return std::function<void()>();
+    });
     // Images still missing when the budget runs out are fetched later by the banners. The frame
     // clock runs slower than the wall clock while decoding holds frames up, so both are watched.
     scheduleOnce([this](float dt) { start(dt); }, PromoConfig::getLoadingBudget(), "budget");
@@ -141,6 +147,10 @@ void LoadingScene::loadAfterFirstFrame() {
     // atlases that the next screen needs are loaded, and it may then come in this very frame.
     const bool hasServer = !PromoConfig::getPromoUrl().empty();
     if (hasServer) getRequestNewGame(PromoConfig::getPromoUrl() + kListPath, kListBody);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kMainAtlas, kMainTexture);
+    // Home's pictures decode while the shared atlas loads here, once the big atlas's full-size
+    // pixels are gone (they are the peak of the process's memory).
+    MainScene::decodePicturesAhead();
     loadAtlases();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Sprite* sign = engine::Sprite::createWithSpriteFrameName("loading.png")) {
@@ -242,11 +252,11 @@ void LoadingScene::downloadImages() {
 
 void LoadingScene::onImageDownloaded(HttpClient*, HttpResponse* response) {
     const std::string path = response ? response->getHttpRequest()->getTag() : std::string();
-    // In flight until it is stored or refused, which happens off the frame.
-    ImageFileWriter::storeDownload(response, [self = engine::RefPtr<LoadingScene>(this), path](bool) {
-        self->downloading.erase(path);
-        self->downloadImages();
-    });
+    // Checked and written off the frame while the screen goes on: home need not wait for the disk,
+    // and its banner waits for a picture on its way to its file rather than fetch it again.
+    ImageFileWriter::storeDownload(response, {});
+    downloading.erase(path);
+    downloadImages();
 }
 
 void LoadingScene::start(float) {
@@ -325,7 +335,9 @@ void LoadingScene::requestImage(const std::string& url) {
             engine::log("No Response");
             return;
         }
-        if (downloading.count(*path) || engine::FileUtils::getInstance()->isFileExist(*path)) return;
+        if (downloading.count(*path) || ImageFileWriter::isStoring(*path) ||
+            engine::FileUtils::getInstance()->isFileExist(*path))
+            return;
         MyUtils::getRequest(url, *path, this, [this](HttpClient* client, HttpResponse* response) {
             onImageDownloaded(client, response);
         });

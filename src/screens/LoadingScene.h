@@ -1,6 +1,7 @@
 // The first screen: shows the logo and a spinning sign while it loads the sprite atlases, fetches
 // the promotion list into the shared context and downloads the promotion images not yet stored,
-// a few at a time; then it replaces itself with the home screen, at the latest
+// a few at a time; once they have come (they are still being checked and written meanwhile), it
+// replaces itself with the home screen, at the latest
 // PromoConfig::getLoadingBudget() seconds after it came on stage, whatever the servers do.
 #pragma once
 #include <chrono>
@@ -65,7 +66,8 @@ public:
     // Handles the download list from its front: fetches the images not yet stored, up to
     // kParallelDownloads at once; goes home once every entry is handled.
     void downloadImages();
-    // An image download's callback: stores the image if it is a picture, then goes on.
+    // An image download's callback: hands the image over to be stored if it is a picture (checked
+    // and written off the frame, while the screen goes on), then goes on.
     void onImageDownloaded(engine::network::HttpClient* client, engine::network::HttpResponse* response);
     // Goes to the home screen (once; later calls do nothing). While the list has neither come
     // nor failed, the stored list is read into the context first, so that home shows it.

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/textures/TextureCache.h"
 #include "host/NativeUtils.h"
 #include "play/PlayLayer.h"
 #include "promo/Context.h"
@@ -20,6 +21,8 @@
 namespace {
 
 const char* const kClick = "click.mp3";
+const char* const kBackground = "bg_home.jpg";
+const char* const kTitle = "title_tesk.png";
 const char* const kEffects[] = {"click.mp3", "move.mp3", "lose.mp3", "win.mp3", "break.mp3"};
 constexpr float kTitleScale = 1.5f;
 // The banner hangs this far over the top edge, from the top-left corner down.
@@ -59,20 +62,22 @@ engine::Scene* MainScene::scene() {
 
 MainScene* MainScene::create() { return engine::createAutoreleased<MainScene>(); }
 
+void MainScene::decodePicturesAhead() { engine::TextureCache::getInstance()->decodeAhead({kBackground, kTitle}); }
+
 bool MainScene::init() {
     if (!engine::Layer::init()) return false;
     setKeyboardEnabled(true);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
     // A picture that does not load is left out, and the rest of the screen still works.
-    if (engine::Sprite* background = engine::Sprite::create("bg_home.jpg")) {
+    if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
         background->setAnchorPoint(engine::Vec2(0, 0));
         background->setPosition(0, 0);
         addChild(background);
     }
     const float bannerBottom = win.height + kBannerOverTop - LayerAds::kHomeHeight;
     const float titleTop = bannerBottom - kTitleBelowBanner;
-    engine::Sprite* title = engine::Sprite::create("title_tesk.png");
+    engine::Sprite* title = engine::Sprite::create(kTitle);
     if (title) {
         title->setAnchorPoint(engine::Vec2(0.5f, 1));
         title->setScale(kTitleScale);

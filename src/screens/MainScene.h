@@ -17,6 +17,9 @@ public:
     static engine::Scene* scene();
     // The home screen alone, set up and autoreleased; nullptr when set-up fails.
     static MainScene* create();
+    // Starts decoding the screen's own pictures (background and title) off the main thread, so
+    // that a home screen set up soon after finds them ready.
+    static void decodePicturesAhead();
     // Set-up: pictures, buttons, banner, then the effects preloaded.
     bool init() override;
     // The back key opens the quit popup, or closes it when it is open; other keys do nothing.

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "PromoFixture.h"
+#include "RefusingPort.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "promo/ImageFileName.h"
 #include "promo/ImageFileWriter.h"
+#include "screens/LoadingScene.h"
 
 namespace {
 
@@ -89,6 +91,20 @@ TEST_F(ImageFileWriterTest, AWriteThatFailsHalfWayLeavesNoFileUnderTheRealName) 
     EXPECT_FALSE(written);
     EXPECT_FALSE(isStored("big.png"));
     EXPECT_TRUE(storedImages().empty());
+}
+
+// An app killed mid-write leaves its temporary file, never a part of a picture under the picture's
+// name; the next loading screen removes such files, and only those.
+TEST_F(ImageFileWriterTest, WhatAKilledWriteLeftIsRemovedByTheNextLoadingScreen) {
+    const std::string half = assetBytes("x.png").substr(0, 40);
+    const char* leftovers[] = {".icon0.png.Ab12Cd", ".exit-1.jpg.zzzzzz"};
+    for (const char* name : leftovers) writeFile(dataDir() + "/" + name, half);
+    const char* kept[] = {"icon1.png", ".icon0.png", ".icon0.png.Ab12C", "icon0.png.Ab12Cd", "..png.Ab12Cd"};
+    for (const char* name : kept) writeFile(dataDir() + "/" + name, half);
+    RefusingPort refusing;
+    PromoConfig::setPromoUrl(refusing.baseUrl());
+    driver().runScene(LoadingScene::scene());
+    EXPECT_EQ(storedImages(), std::set<std::string>(std::begin(kept), std::end(kept)));
 }
 
 TEST_F(ImageFileWriterTest, ARenameThatFailsRemovesTheTemporaryFile) {

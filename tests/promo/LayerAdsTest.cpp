@@ -8,12 +8,16 @@
 #include <cmath>
 #include <string>
 
+#include "HeldWorker.h"
 #include "PromoFixture.h"
 #include "engine/base/Log.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/Image.h"
+#include "promo/ImageFileWriter.h"
 
 namespace {
 
@@ -287,6 +291,47 @@ TEST_F(LayerAdsTest, AMissingImageIsFetchedStoredAndThenShown) {
     EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("hint.png"));
     EXPECT_EQ(storedImages(), std::set<std::string>{"icon0.png"});
     EXPECT_EQ(sentWithTag("inpress").size(), 1u);
+}
+
+// A picture that came (for the loading screen, say) and is still being checked and written is on
+// its way: the banner fetches it no second time, and shows it once it is in its file. One that
+// turns out to be no picture is fetched by the banner after all.
+TEST_F(LayerAdsTest, APictureBeingStoredIsWaitedForNotFetchedAgain) {
+    serveImage("icon1.png", "hint.png");
+    PromoServerProcess server(servingImagesOf(serverImages()));
+    fillContext(server.baseUrl(), 2);
+    const struct {
+        int record;
+        std::string body;
+        bool stored;
+    } cases[] = {{0, assetBytes("x.png"), true}, {1, "<html>Sign in</html>", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const std::string path = dataDir() + "/icon" + std::to_string(c.record) + ".png";
+        HeldWorker worker;
+        auto* request = new engine::network::HttpRequest();
+        request->setTag(path);
+        auto* response = new engine::network::HttpResponse(request, true, 200,
+                                                           std::vector<char>(c.body.begin(), c.body.end()), "");
+        request->release();
+        ImageFileWriter::storeDownload(response, {});
+        response->release();
+        EXPECT_TRUE(ImageFileWriter::isStoring(path));
+        LayerAds* banner = showBanner(0, c.record);
+        driver().advanceFrames(30);
+        EXPECT_TRUE(urlsWithTag(path).empty());
+        EXPECT_FALSE(banner->getIsReady());
+
+        worker.release();
+        driver().advanceFrames(1);
+        EXPECT_FALSE(ImageFileWriter::isStoring(path));
+        EXPECT_EQ(isStored("icon" + std::to_string(c.record) + ".png"), c.stored);
+        ASSERT_TRUE(runUntil([&] {
+            engine::BackgroundWork::getInstance()->waitUntilIdle();
+            return banner->getIsReady();
+        }));
+        EXPECT_EQ(urlsWithTag(path).size(), c.stored ? 0u : 1u);
+    }
 }
 
 TEST_F(LayerAdsTest, ADownloadStartedByABannerThatIsGoneIsStillStored) {

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "DroppingPort.h"
+#include "HeldWorker.h"
 #include "HostileServer.h"
 #include "PromoFixture.h"
 #include "PromoRecords.h"
 #include "engine/base/Log.h"
+#include "engine/textures/TextureCache.h"
 #include "screens/MainScene.h"
 #include "settings/StageManager.h"
 
@@ -191,6 +193,41 @@ TEST_F(LoadingSceneTest, ImagesAreFetchedAFewAtATimeSkippingStoredOnes) {
     EXPECT_TRUE(onlyWritten({"icon0.png", "icon1.png", "icon2.png", "icon3.png", "exit0.png", "exit1.png", "exit2.png",
                              "exit3.png"}));
     EXPECT_EQ(driver().log().count("No Response"), 0);
+}
+
+// Home comes once the pictures have come, while they are still being checked and written; its
+// banner waits for its picture to reach its file rather than fetch it again, and every picture
+// still ends on disk whole, under its own name only.
+TEST_F(LoadingSceneTest, HomeComesWhileThePicturesAreWrittenAndTheyStillEndOnDiskWhole) {
+    serveImage("icon0.png", "x.png");
+    serveImage("exit0.png", "hint.png");
+    PromoServerProcess server(serving(listOf(1), serverImages()));
+    // No budget runs out here: only the pictures' coming can send the screen home.
+    PromoConfig::setLoadingBudget(600);
+    HeldWorker worker;
+    startLoading(server.baseUrl());
+    const bool home = reachHome();
+    // Frames of home while the writes wait: the banner looks for its picture in each.
+    driver().advanceFrames(30);
+    const std::set<std::string> storedWhileHeld = storedImages();
+    worker.release();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(storedWhileHeld.empty());
+    LayerAds* banner = dynamic_cast<LayerAds*>(runningScreen<MainScene>()->getChildren().back());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->getIsReady());
+
+    // The outcomes come back; the banner then finds its file and decodes it on the worker.
+    driver().advanceFrames(1);
+    EXPECT_EQ(readFile(dataDir() + "/icon0.png"), assetBytes("x.png"));
+    EXPECT_EQ(readFile(dataDir() + "/exit0.png"), assetBytes("hint.png"));
+    EXPECT_EQ(storedImages(), (std::set<std::string>{"exit0.png", "icon0.png"}));
+    ASSERT_TRUE(runUntil([&] {
+        engine::BackgroundWork::getInstance()->waitUntilIdle();
+        return banner->getIsReady();
+    }));
+    EXPECT_EQ(sentWithTag(dataDir() + "/icon0.png").size(), 1u);
+    EXPECT_EQ(sentWithTag(dataDir() + "/exit0.png").size(), 1u);
 }
 
 TEST_F(LoadingSceneTest, StoredImagesAreNotFetchedAgainAndOneImageForBothKindsIsFetchedOnce) {
@@ -418,6 +455,26 @@ TEST_F(LoadingSceneTest, TheLoadingScreenShowsTheLogoAndASpinningSignAndIgnoresT
     EXPECT_EQ(runningScreen<LoadingScene>(), loading);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_play.png"), nullptr);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("loading.png"), nullptr);
+}
+
+// Once the logo is shown and the big atlas loaded, home's own pictures decode off the main thread,
+// and the home screen takes them from there.
+TEST_F(LoadingSceneTest, HomesPicturesDecodeAheadOnceTheLogoIsShownAndHomeTakesThem) {
+    PromoServerProcess server(serving(listOf(0), serverImages(), "stall"));
+    PromoConfig::setLoadingBudget(0.5f);
+    startLoading(server.baseUrl());
+    ASSERT_NE(runningScreen<LoadingScene>(), nullptr);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const char* const pictures[] = {"bg_home.jpg", "title_tesk.png"};
+    for (const char* name : pictures) {
+        EXPECT_TRUE(cache->isDecodingAhead(name)) << name;
+        EXPECT_EQ(cache->getTextureForKey(name), nullptr) << name;
+    }
+    ASSERT_TRUE(reachHome());
+    for (const char* name : pictures) {
+        EXPECT_FALSE(cache->isDecodingAhead(name)) << name;
+        EXPECT_NE(cache->getTextureForKey(name), nullptr) << name;
+    }
 }
 
 TEST_F(LoadingSceneTest, LeavingTheLoadingScreenDropsTheSharedAtlas) {

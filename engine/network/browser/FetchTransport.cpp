@@ -10,6 +10,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
+#include "engine/network/TransferEnds.h"
 
 namespace engine::network {
 
@@ -110,7 +111,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void engine_fetch_done(int id, int status, int f
             outcome.error = "redirect not followed";
             break;
         case kTooLarge:
-            outcome.error = "response body larger than " + std::to_string(HttpClient::kMaxResponseBodySize) + " bytes";
+            outcome.error = bodyTooLargeError();
             break;
         case kTimedOut:
             outcome.error = "no answer from " + transfer->url + " within " + std::to_string(transfer->seconds) + " seconds";
@@ -121,9 +122,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void engine_fetch_done(int id, int status, int f
             outcome.error = "no answer from " + transfer->url;
             break;
         case kNone:
-            outcome.succeed = status >= 200 && status < 300;
-            if (!outcome.succeed) outcome.error = "HTTP status " + std::to_string(status);
-            outcome.body = std::move(transfer->body);
+            outcome = completedTransfer(status, std::move(transfer->body));
     }
     HttpTransport::Finished finished = std::move(transfer->finished);
     delete transfer;

@@ -1,15 +1,19 @@
-// Sound effects through SDL_mixer on the dummy audio driver, and a game that stays silent,
-// rather than failing, when no sound device opens.
+// Sound effects on the desktop's effect driver, on SDL's dummy (or disk) audio driver, and a game
+// that stays silent, rather than failing, when no sound device opens. The driver is the build's
+// own, with what the device asks of it noted down.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
 
-#include <SDL_mixer.h>
-
 #include "engine/base/Log.h"
+#include "engine/sdl/effects/device/EffectDecoder.h"
+#include "engine/sdl/effects/device/Mpg123Library.h"
+#include "tests/engine/sdl/EffectFiles.h"
 #include "tests/engine/sdl/SdlFixture.h"
 #include "tools/assets/Mp3Encoder.h"
 
@@ -18,26 +22,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A tenth of a second of a 440 Hz tone.
-std::vector<float> tone() {
-    std::vector<float> samples(4410);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(2 * M_PI * 440 * i / 44100.0);
-    return samples;
-}
+struct Levels {
+    float volume, left, right;
+};
 
-// The same tone as a 16-bit mono WAV file.
-std::vector<uint8_t> wavFile(const std::vector<float>& samples) {
-    std::vector<uint8_t> out;
-    auto word = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    auto text = [&](const char* chars) { out.insert(out.end(), chars, chars + 4); };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    text("RIFF"), word(36 + dataBytes, 4), text("WAVE");
-    text("fmt "), word(16, 4), word(1, 2), word(1, 2), word(44100, 4), word(44100 * 2, 4), word(2, 2), word(16, 2);
-    text("data"), word(dataBytes, 4);
-    for (float s : samples) word(static_cast<uint16_t>(static_cast<int16_t>(s * 32767)), 2);
-    return out;
+class RecordingDriver : public EffectDriver {
+public:
+    bool load(std::string& error) override { return driver_->load(error); }
+    bool open(const Format& wanted, int channels, MixWatch watch, void* user, Format& opened,
+              std::string& error) override {
+        ++opens;
+        return driver_->open(askInstead.value_or(wanted), channels, watch, user, opened, error);
+    }
+    void close() override { driver_->close(); }
+    std::unique_ptr<Effect> decode(const std::string& path, std::string& error) override {
+        ++decodes[fs::path(path).filename().string()];
+        return driver_->decode(path, error);
+    }
+    int start(const Effect& effect, bool loop) override { return driver_->start(effect, loop); }
+    bool playing(int channel) const override { return driver_->playing(channel); }
+    void stopAll() override { driver_->stopAll(); }
+    void setLevels(int channel, float volume, float left, float right) override {
+        levels[channel] = {volume, left, right};
+        driver_->setLevels(channel, volume, left, right);
+    }
+
+    // The format the device's next opens ask for instead of its own.
+    std::optional<Format> askInstead;
+    int opens = 0;
+    std::map<std::string, int> decodes;  // by file name
+    std::map<int, Levels> levels;        // the last set on each channel
+
+private:
+    std::unique_ptr<EffectDriver> driver_ = EffectDriver::create();
+};
+
+::testing::AssertionResult levelsAre(const Levels& actual, float volume, float left, float right) {
+    if (std::abs(actual.volume - volume) < 1e-6f && actual.left == left && actual.right == right)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "levels " << actual.volume << " (" << actual.left << ", " << actual.right
+                                         << "), not " << volume << " (" << left << ", " << right << ")";
 }
 
 class SdlAudioTest : public ::testing::Test {
@@ -61,11 +85,11 @@ protected:
 
     fs::path dir_;
     std::string wavPath_, mp3Path_;
-    SdlAudioDevice device_;
+    RecordingDriver* driver_ = new RecordingDriver;
+    SdlAudioDevice device_{std::unique_ptr<EffectDriver>(driver_)};
 };
 
-// A gain of 1 is mixed at the engine's headroom.
-constexpr int kFullGain = static_cast<int>(MIX_MAX_VOLUME * EffectMix::kHeadroom);
+constexpr float kFullGain = EffectMix::kHeadroom;
 
 TEST_F(SdlAudioTest, EffectFilesLoadAndPlayOnTheDummyDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
@@ -73,13 +97,14 @@ TEST_F(SdlAudioTest, EffectFilesLoadAndPlayOnTheDummyDevice) {
     EXPECT_TRUE(device_.preload(mp3Path_));
     EXPECT_TRUE(device_.preload(wavPath_));
     const int first = device_.play(mp3Path_, false, 1, -1, 0.5f);
-    const int second = device_.play(wavPath_, false, 1, 1, 1);
-    EXPECT_GE(first, 0);
-    EXPECT_GE(second, 0);
+    const int second = device_.play(wavPath_, false, 1, 0.5f, 1);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
     EXPECT_NE(first, second) << "two effects at once need two channels";
-    EXPECT_EQ(Mix_Volume(first, -1), kFullGain / 2) << "gain";
-    EXPECT_EQ(Mix_Volume(second, -1), kFullGain);
+    EXPECT_TRUE(levelsAre(driver_->levels[first], kFullGain / 2, 1, 0)) << "gain, panned left";
+    EXPECT_TRUE(levelsAre(driver_->levels[second], kFullGain, 0.5f, 1)) << "half way to the right";
     EXPECT_EQ(device_.play(mp3Path_, false, 1, 1, 1), first) << "a start repeated at once is the same play";
+    EXPECT_TRUE(levelsAre(driver_->levels[first], kFullGain / 2, 1, 0)) << "the repeat changes nothing";
 }
 
 TEST_F(SdlAudioTest, VolumeScalesEveryEffectIncludingThosePlaying) {
@@ -88,14 +113,14 @@ TEST_F(SdlAudioTest, VolumeScalesEveryEffectIncludingThosePlaying) {
     const int looping = device_.play(wavPath_, true, 1, 0, 0.5f);
     ASSERT_GE(looping, 0);
     device_.setVolume(0.5f);
-    EXPECT_EQ(Mix_Volume(looping, -1), kFullGain / 4);
+    EXPECT_TRUE(levelsAre(driver_->levels[looping], kFullGain / 4, 1, 1));
     const int later = device_.play(wavPath_, false, 1, 0, 1);
     ASSERT_GE(later, 0);
     EXPECT_NE(later, looping) << "a looping play takes no repeat";
-    EXPECT_EQ(Mix_Volume(later, -1), kFullGain / 2);
+    EXPECT_TRUE(levelsAre(driver_->levels[later], kFullGain / 2, 1, 1));
 }
 
-// The device is open only from a play until a second of silence; effects loaded stay usable.
+// The device is open only from a play until a second of silence; effects decoded stay usable.
 TEST_F(SdlAudioTest, TheDeviceOpensAtTheFirstPlayAndClosesAfterASecondOfSilence) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(device_.open());
@@ -107,7 +132,7 @@ TEST_F(SdlAudioTest, TheDeviceOpensAtTheFirstPlayAndClosesAfterASecondOfSilence)
     device_.closeWhenSilent(5);
     EXPECT_TRUE(device_.isDeviceOpen()) << "a looping effect keeps it open";
 
-    Mix_HaltChannel(-1);
+    driver_->stopAll();
     device_.closeWhenSilent(10);
     device_.closeWhenSilent(10.9);
     EXPECT_TRUE(device_.isDeviceOpen()) << "silent for less than a second";
@@ -119,7 +144,32 @@ TEST_F(SdlAudioTest, TheDeviceOpensAtTheFirstPlayAndClosesAfterASecondOfSilence)
     const int again = device_.play(wavPath_, false, 1, 0, 1);
     ASSERT_GE(again, 0);
     EXPECT_TRUE(device_.isDeviceOpen());
-    EXPECT_EQ(Mix_Volume(again, -1), kFullGain / 2) << "the volume set while closed holds";
+    EXPECT_TRUE(levelsAre(driver_->levels[again], kFullGain / 2, 1, 1)) << "the volume set while closed holds";
+    EXPECT_EQ(driver_->opens, 2);
+    EXPECT_EQ(driver_->decodes["tone.wav"], 1) << "decoded once, kept over the reopen in the same format";
+}
+
+// A device reopened in another format (a sound server restarted at another rate) gets its effects
+// decoded again for it, and they play; one reopened in the same format keeps them.
+TEST_F(SdlAudioTest, AReopenInAnotherFormatDecodesTheEffectsAgain) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(device_.open());
+    const struct {
+        std::optional<EffectDriver::Format> format;
+        int decodes;
+    } opens[] = {{std::nullopt, 1}, {EffectDriver::Format{22050, AUDIO_S16SYS, 1}, 2},
+                 {EffectDriver::Format{22050, AUDIO_S16SYS, 1}, 2}, {std::nullopt, 3}};
+    double now = 0;
+    for (const auto& open : opens) {
+        driver_->askInstead = open.format;
+        ASSERT_GE(device_.play(mp3Path_, false, 1, 0, 1), 0);
+        EXPECT_TRUE(driver_->playing(-1));
+        EXPECT_EQ(driver_->decodes["tone.mp3"], open.decodes) << "open " << driver_->opens;
+        driver_->stopAll();
+        device_.closeWhenSilent(now += 10);
+        device_.closeWhenSilent(now += 10);
+        ASSERT_FALSE(device_.isDeviceOpen());
+    }
 }
 
 // ALSA's null device takes sound as fast as it is given, so SDL's audio thread would mix without
@@ -144,11 +194,6 @@ TEST_F(SdlAudioTest, ADeviceThatNeverBlocksIsClosedForGood) {
     EXPECT_EQ(device_.play(wavPath_, false, 1, 0, 1), -1) << "silent from then on";
 }
 
-// The game's five effects, as the asset build makes them.
-const char* const kGameEffects[] = {"click.mp3", "move.mp3", "break.mp3", "win.mp3", "lose.mp3"};
-
-std::string gameEffect(const char* name) { return std::string(ZORVANTA_ASSET_DIR) + "/" + name; }
-
 // SDL's disk driver writes the device's mix to a file, at the pace a sound card would take it.
 // All five effects start at once with four more removal sounds (a chain pass of five tiles):
 // the mix stays below full scale. Before, it reached it (the issue measured 96 samples there).
@@ -159,7 +204,7 @@ TEST_F(SdlAudioTest, TheGamesEffectsStartedTogetherStayBelowFullScale) {
     ASSERT_TRUE(device_.open());
     // A first round decodes every effect, so that the second starts them all in one buffer.
     for (const char* name : kGameEffects) ASSERT_GE(device_.play(gameEffect(name), false, 1, 0, 1), 0) << name;
-    Mix_HaltChannel(-1);
+    driver_->stopAll();
     for (const char* name : kGameEffects) ASSERT_GE(device_.play(gameEffect(name), false, 1, 0, 1), 0) << name;
     for (int tile = 0; tile < 4; ++tile) device_.play(gameEffect("break.mp3"), false, 1, 0, 1);
 
@@ -189,35 +234,41 @@ TEST_F(SdlAudioTest, TheGamesEffectsStartedTogetherStayBelowFullScale) {
 // Decoded as the device decodes them: any three of the game's effects peaking at the same moment
 // stay below full scale in the mix (in play at most a win or loss, a tap and a tile sound overlap).
 TEST_F(SdlAudioTest, AnyThreeOfTheGamesEffectsPeakingTogetherStayBelowFullScale) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    ASSERT_TRUE(device_.open());
-    ASSERT_GE(device_.play(gameEffect("click.mp3"), false, 1, 0, 0), 0) << "the device opens";
+    std::string error;
+    const Mpg123Library* mpg123 = Mpg123Library::load(error);
+    ASSERT_NE(mpg123, nullptr) << error;
     std::vector<float> peaks;
     for (const char* name : kGameEffects) {
-        Mix_Chunk* chunk = Mix_LoadWAV(gameEffect(name).c_str());
-        ASSERT_NE(chunk, nullptr) << name;
-        const auto* sample = reinterpret_cast<const int16_t*>(chunk->abuf);
+        std::vector<int16_t> samples;
+        ASSERT_TRUE(EffectDecoder(*mpg123).decode(gameEffect(name), 44100, 2, samples, error)) << name << ": " << error;
         int peak = 0;
-        for (size_t i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(sample[i])));
+        for (int16_t sample : samples) peak = std::max(peak, std::abs(static_cast<int>(sample)));
         peaks.push_back(peak / 32768.0f);
-        Mix_FreeChunk(chunk);
     }
     std::sort(peaks.begin(), peaks.end(), std::greater<>());
     EXPECT_LT((peaks[0] + peaks[1] + peaks[2]) * EffectMix::kHeadroom, 1.0f)
         << "loudest peaks " << peaks[0] << ", " << peaks[1] << ", " << peaks[2];
 }
 
-TEST_F(SdlAudioTest, MissingFileIsLoggedOnceAndDoesNotPlay) {
+// A file that cannot be read, or read but not decoded, is logged once and never plays; the
+// device goes on playing the others.
+TEST_F(SdlAudioTest, AFileThatDoesNotLoadIsLoggedOnceAndDoesNotPlay) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_TRUE(device_.open());
-    LogCapture log;
     const std::string missing = (dir_ / "missing.mp3").string();
+    const std::string text = write("text.mp3", {'n', 'o', ' ', 's', 'o', 'u', 'n', 'd', '\n'});
+    for (const std::string& path : {missing, text}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_EQ(device_.play(path, false, 1, 0, 1), -1);
+        EXPECT_EQ(device_.play(path, false, 1, 0, 1), -1);
+        int lines = 0;
+        for (const std::string& line : log.lines()) lines += line.find("cannot load") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
     EXPECT_FALSE(device_.preload(missing));
-    EXPECT_EQ(device_.play(missing, false, 1, 0, 1), -1);
-    EXPECT_EQ(device_.play(missing, false, 1, 0, 1), -1);
-    int lines = 0;
-    for (const std::string& line : log.lines()) lines += line.find("cannot load") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(driver_->decodes["text.mp3"], 1) << "a file that does not decode is remembered";
+    EXPECT_GE(device_.play(wavPath_, false, 1, 0, 1), 0);
 }
 
 TEST_F(SdlAudioTest, WithoutASoundDeviceEffectsAreSilentAndTheBackendStillOpens) {

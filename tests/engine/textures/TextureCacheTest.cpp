@@ -92,9 +92,12 @@ TEST_F(TextureCacheTest, FilesThatCannotBeLoadedAreOneLineEach) {
 
 TEST_F(TextureCacheTest, FilesDecodedAheadLoadAndFailAsInPlace) {
     cache_->decodeAhead({"pattern.png", "sealed.pvr.ccz", "missing.png", "cut.pvr.ccz", "pattern.png"});
+    EXPECT_TRUE(cache_->isDecodingAhead("pattern.png"));
     LogCapture capture;
     Texture2D* pattern = cache_->addImage("pattern.png");
     ASSERT_TRUE(pattern);
+    EXPECT_FALSE(cache_->isDecodingAhead("pattern.png"));
+    EXPECT_TRUE(cache_->isDecodingAhead("sealed.pvr.ccz"));
     EXPECT_EQ(pattern->getImage().pixels, picture_.pixels);
     ASSERT_TRUE(cache_->addImage("sealed.pvr.ccz"));
     EXPECT_EQ(cache_->getTextureForKey("sealed.pvr.ccz")->getImage().pixels, picture_.pixels);

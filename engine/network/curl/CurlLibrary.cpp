@@ -1,4 +1,4 @@
-#include "engine/network/desktop/CurlLibrary.h"
+#include "engine/network/curl/CurlLibrary.h"
 
 #include <mutex>
 

@@ -1,5 +1,6 @@
-// The transport on libcurl: one worker thread drives every transfer through a curl multi
-// handle, keeps the read time-out from the transfer's signs of life and caps the body size.
+// The transport for plain http:// URLs on Boost.Beast over Asio, which bring no TLS: one worker
+// thread drives every transfer through one event loop, keeps the connect, read and transfer
+// time-outs and the lowest speed, and caps the body size. Any other scheme fails unread.
 #pragma once
 #include <memory>
 
@@ -7,11 +8,11 @@
 
 namespace engine::network {
 
-class CurlTransport : public HttpTransport {
+class PlainHttpTransport : public HttpTransport {
 public:
-    CurlTransport();
+    PlainHttpTransport();
     // Stops the worker thread and abandons what is in flight.
-    ~CurlTransport() override;
+    ~PlainHttpTransport() override;
 
     // Hands `request` to the worker thread.
     void start(const HttpRequest& request, const TransferTimeouts& timeouts, Finished finished) override;

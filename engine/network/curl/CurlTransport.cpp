@@ -1,19 +1,20 @@
-#include "engine/network/desktop/CurlTransport.h"
+#include "engine/network/curl/CurlTransport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/network/desktop/CurlLibrary.h"
+#include "engine/network/ActivityWatch.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
+#include "engine/network/TransferEnds.h"
+#include "engine/network/curl/CurlLibrary.h"
 
 namespace engine::network {
 
@@ -30,31 +31,23 @@ struct Transfer {
     const HttpRequest* request = nullptr;
     HttpTransport::Finished finished;
     int connectTimeout = 0;
-    int readTimeout = 0;
     int transferTimeout = 0;
+    // The read time-out, from the signs of life the callbacks below report.
+    ActivityWatch watch;
     CURL* easy = nullptr;
     std::vector<char> body;
     bool overLimit = false;
-    // The last time anything moved on the connection; unset until it is established, while
-    // the connect time-out applies.
-    std::optional<Clock::time_point> lastActivity;
     curl_off_t uploaded = 0;
     char error[CURL_ERROR_SIZE] = {};
-
-    // When the read time-out runs out, if it applies now.
-    std::optional<Clock::time_point> stallDeadline() const {
-        if (readTimeout <= 0 || !lastActivity) return std::nullopt;
-        return *lastActivity + std::chrono::seconds(readTimeout);
-    }
 };
 
 int onConnected(void* user, char*, char*, int, int) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    static_cast<Transfer*>(user)->watch.touch();
     return CURL_PREREQFUNC_OK;
 }
 
 size_t onHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    static_cast<Transfer*>(user)->watch.touch();
     return size * count;
 }
 
@@ -62,14 +55,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     auto* transfer = static_cast<Transfer*>(user);
     if (uploaded != transfer->uploaded) {
         transfer->uploaded = uploaded;
-        transfer->lastActivity = Clock::now();
+        transfer->watch.touch();
     }
     return 0;
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->lastActivity = Clock::now();
+    transfer->watch.touch();
     const size_t length = size * count;
     if (transfer->body.size() + length > HttpClient::kMaxResponseBodySize) {
         transfer->overLimit = true;
@@ -89,9 +82,9 @@ void configure(const CurlLibrary& curl, Transfer& transfer) {
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transfer.connectTimeout));
     curl.easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer.transferTimeout));
-    if (transfer.readTimeout > 0) {
+    if (transfer.watch.readTimeout() > 0) {
         curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, HttpClient::kMinBytesPerSecond);
-        curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.readTimeout));
+        curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(transfer.watch.readTimeout()));
     }
     // The read time-out is kept by the worker from these signs of life: curl's own low-speed
     // check averages over a window of seconds, so a stall would fail several seconds late.
@@ -116,18 +109,11 @@ void configure(const CurlLibrary& curl, Transfer& transfer) {
     }
 }
 
-std::string describeFailure(const CurlLibrary& curl, const Transfer& transfer, CURLcode result, long code) {
-    if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        return "response body larger than " + std::to_string(HttpClient::kMaxResponseBodySize) +
-               " bytes";
-    }
-    if (result == CURLE_OPERATION_TIMEDOUT && !transfer.error[0]) {
-        return "no data for " + std::to_string(transfer.readTimeout) + " seconds";
-    }
-    if (result != CURLE_OK) {
-        return transfer.error[0] ? std::string(transfer.error) : curl.easy_strerror(result);
-    }
-    return "HTTP status " + std::to_string(code);
+// Why a transfer that curl ended with `result` (not CURLE_OK) failed.
+std::string describeFailure(const CurlLibrary& curl, const Transfer& transfer, CURLcode result) {
+    if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) return bodyTooLargeError();
+    if (result == CURLE_OPERATION_TIMEDOUT && !transfer.error[0]) return stalledError(transfer.watch.readTimeout());
+    return transfer.error[0] ? std::string(transfer.error) : curl.easy_strerror(result);
 }
 
 }  // namespace
@@ -228,7 +214,7 @@ private:
         Clock::duration wait = std::chrono::milliseconds(kPollMilliseconds);
         std::vector<CURL*> stalled;
         for (const auto& [easy, transfer] : active_) {
-            const auto deadline = transfer->stallDeadline();
+            const auto deadline = transfer->watch.stallDeadline();
             if (!deadline) continue;
             if (*deadline <= now) stalled.push_back(easy);
             else wait = std::min(wait, *deadline - now);
@@ -264,12 +250,8 @@ private:
         curl_->multi_remove_handle(multi_, easy);
         curl_->easy_cleanup(easy);
 
-        TransferOutcome outcome;
-        outcome.succeed = result == CURLE_OK && code >= 200 && code < 300;
-        outcome.code = code;
-        if (!outcome.succeed) outcome.error = describeFailure(*curl_, *transfer, result, code);
-        if (result == CURLE_OK) outcome.body = std::move(transfer->body);
-        transfer->finished(std::move(outcome));
+        transfer->finished(result == CURLE_OK ? completedTransfer(code, std::move(transfer->body))
+                                              : failedTransfer(code, describeFailure(*curl_, *transfer, result)));
     }
 
     std::mutex mutex_;
@@ -284,8 +266,6 @@ private:
     std::thread thread_;
 };
 
-std::unique_ptr<HttpTransport> HttpTransport::createDefault() { return std::make_unique<CurlTransport>(); }
-
 CurlTransport::CurlTransport() : worker_(std::make_unique<Worker>()) {}
 
 CurlTransport::~CurlTransport() = default;
@@ -295,7 +275,7 @@ void CurlTransport::start(const HttpRequest& request, const TransferTimeouts& ti
     transfer->request = &request;
     transfer->finished = std::move(finished);
     transfer->connectTimeout = timeouts.connect;
-    transfer->readTimeout = timeouts.read;
+    transfer->watch = ActivityWatch(timeouts.read);
     transfer->transferTimeout = timeouts.transfer;
     worker_->enqueue(std::move(transfer));
 }
