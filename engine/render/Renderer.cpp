@@ -4,6 +4,9 @@ namespace engine {
 
 void Renderer::addQuad(const Texture2D* texture, const Rect& uv, bool rotated, const AffineTransform& transform,
                        const Rect& quad, const Color4B& color, BlendMode blend, const Node* source) {
+    // Blended with no weight, the quad leaves every pixel as it was: listing it would only make a
+    // frame in which it moves look changed.
+    if (color.a == 0) return;
     DrawCommand command;
     command.texture = texture;
     command.blend = blend;

@@ -13,7 +13,8 @@ public:
     void beginFrame() { commands_.clear(); }
     // Adds a quad covering (0, 0)-(size) in the node space that `transform` maps to the world,
     // showing the texture's sub-rectangle `uv` (u, v, width, height as fractions, v downwards);
-    // `rotated` means that sub-rectangle holds the picture turned 90 degrees clockwise.
+    // `rotated` means that sub-rectangle holds the picture turned 90 degrees clockwise. A quad of
+    // opacity 0 shows nothing under either blend mode and is left out.
     void addQuad(const Texture2D* texture, const Rect& uv, bool rotated, const AffineTransform& transform,
                  const Rect& quad, const Color4B& color, BlendMode blend, const Node* source);
     const std::vector<DrawCommand>& commands() const { return commands_; }

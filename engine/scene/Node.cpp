@@ -157,8 +157,9 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPo
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale and rotate about the anchor, then put the anchor at the position.
-    float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
-    float cosR = std::cos(radians), sinR = std::sin(radians);
+    // Most nodes are not turned: their transform is drawn every frame without the trigonometry.
+    const float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+    const float cosR = rotation_ == 0 ? 1 : std::cos(radians), sinR = rotation_ == 0 ? 0 : std::sin(radians);
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
     AffineTransform t{cosR * scaleX_, sinR * scaleX_, -sinR * scaleY_, cosR * scaleY_, 0, 0};

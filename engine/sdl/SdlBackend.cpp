@@ -105,8 +105,13 @@ int preparedSide(int pixels, float scale) { return std::max(1, static_cast<int>(
 // prepared for its size and the rounding of where it lands may disagree by one pixel.
 constexpr int kSnapPixels = 1;
 
-bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
-    return a.texture == b.texture && a.blend == b.blend && std::equal(a.corners, a.corners + 4, b.corners);
+uint64_t textureIdOf(const DrawCommand& command) { return command.texture ? command.texture->getId() : 0; }
+
+// Whether a quad of the last frame, whose texture had the id `beforeId` (it may be gone since),
+// draws the same pixels as `after`: a new texture may be made where a freed one was.
+bool sameCommand(const DrawCommand& before, uint64_t beforeId, const DrawCommand& after) {
+    return before.texture == after.texture && beforeId == textureIdOf(after) && before.blend == after.blend &&
+           std::equal(before.corners, before.corners + 4, after.corners);
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -115,6 +120,45 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect both;
     SDL_UnionRect(&a, &b, &both);
     return both;
+}
+
+int64_t pixelsOf(const SDL_Rect& rect) { return static_cast<int64_t>(rect.w) * rect.h; }
+
+// Two changed areas are drawn as one when they overlap or when the pixels their union adds are
+// fewer than this: another area costs a pass over the quads and a copy call for each quad in it.
+constexpr int64_t kMergeSlackPixels = 48 * 48;
+// Areas drawn apart in one frame at most; more are merged where merging adds the fewest pixels.
+constexpr size_t kMostAreas = 8;
+
+bool worthMerging(const SDL_Rect& a, const SDL_Rect& b) {
+    const SDL_Rect both = unite(a, b);
+    return SDL_HasIntersection(&a, &b) || pixelsOf(both) <= pixelsOf(a) + pixelsOf(b) + kMergeSlackPixels;
+}
+
+// Adds `added` to `areas`, keeping them apart from each other: areas it overlaps or lies close to
+// are merged into it first.
+void addArea(std::vector<SDL_Rect>& areas, SDL_Rect added) {
+    if (SDL_RectEmpty(&added)) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            if (!worthMerging(areas[i], added)) continue;
+            added = unite(areas[i], added);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            merged = true;
+            break;
+        }
+    }
+    if (areas.size() < kMostAreas) {
+        areas.push_back(added);
+        return;
+    }
+    auto growth = [&](const SDL_Rect& area) { return pixelsOf(unite(area, added)) - pixelsOf(area); };
+    auto nearest = std::min_element(areas.begin(), areas.end(),
+                                    [&](const SDL_Rect& a, const SDL_Rect& b) { return growth(a) < growth(b); });
+    added = unite(*nearest, added);
+    areas.erase(nearest);
+    addArea(areas, added);
 }
 
 }  // namespace
@@ -196,6 +240,7 @@ void SdlBackend::close() {
     audio_.close();
     releasePrepared();
     shown_.clear();
+    shownTextureIds_.clear();
     shownValid_ = false;
     if (whiteTexel_) SDL_DestroyTexture(whiteTexel_);
     whiteTexel_ = nullptr;
@@ -216,7 +261,13 @@ void SdlBackend::pollInput(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&event)) translate(event, out);
     // The engine hands over only frames that differ, so a window uncovered or resized is drawn
     // again from the quads kept.
-    if (redrawNeeded_ && shownValid_) render(shown_, true, wholeWindow());
+    if (redrawNeeded_ && shownValid_) {
+        const SDL_Rect window = wholeWindow();
+        render(shown_, true, {&window, 1});
+    } else if (redrawNeeded_) {
+        // Not to be drawn again (a texture of it is gone): the next frame is drawn whole.
+        surfaceHoldsShown_ = false;
+    }
     redrawNeeded_ = false;
     audio_.closeWhenSilent(now());
 }
@@ -275,12 +326,16 @@ int SdlBackend::watchEvent(void* backend, SDL_Event* event) {
 void SdlBackend::drawFrame(std::span<const DrawCommand> commands) {
     if (!open_) return;
     if (updateOutputSize()) releasePrepared();
-    SDL_Rect area = wholeWindow();
-    if (software_ && surfaceHoldsShown_ && shownValid_) area = changedArea(shown_, commands);
+    // A texture of the last frame freed since leaves the window as it was: only what changed is drawn.
+    if (software_ && surfaceHoldsShown_) changedAreas(commands, areas_);
+    else areas_.assign(1, wholeWindow());
     shown_.assign(commands.begin(), commands.end());
+    shownTextureIds_.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) shownTextureIds_[i] = textureIdOf(commands[i]);
     shownValid_ = true;
-    lastDrawnArea_ = Rect(area.x, area.y, area.w, area.h);
-    if (!SDL_RectEmpty(&area)) render(commands, true, area);
+    lastDrawnAreas_.clear();
+    for (const SDL_Rect& area : areas_) lastDrawnAreas_.emplace_back(area.x, area.y, area.w, area.h);
+    if (!areas_.empty()) render(commands, true, areas_);
 }
 
 SDL_Rect SdlBackend::wholeWindow() const { return {0, 0, outputWidth_, outputHeight_}; }
@@ -311,40 +366,58 @@ SDL_Rect SdlBackend::windowBounds(const DrawCommand& command) const {
     return SDL_IntersectRect(&bounds, &window, &inside) ? inside : SDL_Rect{};
 }
 
-SDL_Rect SdlBackend::changedArea(std::span<const DrawCommand> before, std::span<const DrawCommand> after) {
-    SDL_Rect area{};
+void SdlBackend::changedAreas(std::span<const DrawCommand> after, std::vector<SDL_Rect>& areas) {
+    areas.clear();
+    const std::span<const DrawCommand> before = shown_;
     auto add = [&](std::span<const DrawCommand> commands) {
-        for (const DrawCommand& command : commands) area = unite(area, windowBounds(command));
+        for (const DrawCommand& command : commands) addArea(areas, windowBounds(command));
     };
     if (before.size() == after.size()) {
         // Outside the quads that differ, every pixel is drawn by the same quads in the same order.
-        for (size_t i = 0; i < after.size(); ++i)
-            if (!sameCommand(before[i], after[i])) area = unite(area, unite(windowBounds(before[i]), windowBounds(after[i])));
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (sameCommand(before[i], shownTextureIds_[i], after[i])) continue;
+            addArea(areas, windowBounds(before[i]));
+            addArea(areas, windowBounds(after[i]));
+        }
     } else {
         // Quads added or removed: what lies between the common start and the common end changed.
         size_t head = 0;
-        while (head < before.size() && head < after.size() && sameCommand(before[head], after[head])) ++head;
+        while (head < before.size() && head < after.size() &&
+               sameCommand(before[head], shownTextureIds_[head], after[head]))
+            ++head;
         size_t tail = 0;
         while (tail < before.size() - head && tail < after.size() - head &&
-               sameCommand(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+               sameCommand(before[before.size() - 1 - tail], shownTextureIds_[before.size() - 1 - tail],
+                           after[after.size() - 1 - tail]))
             ++tail;
         add(before.subspan(head, before.size() - head - tail));
         add(after.subspan(head, after.size() - head - tail));
     }
-    // A scaled copy cut by the area would be resampled from a different origin inside it and show
+    if (areas.empty()) return;
+    // A scaled copy cut by an area would be resampled from a different origin inside it and show
     // a seam: such copies are drawn whole.
-    for (bool grown = !SDL_RectEmpty(&area); grown;) {
-        grown = false;
-        for (const DrawCommand& command : after) {
-            const SDL_Rect bounds = windowBounds(command);
-            SDL_Rect both{};
-            if (!isScaledCopy(command) || !SDL_IntersectRect(&bounds, &area, &both) || SDL_RectEquals(&both, &bounds))
-                continue;
-            area = unite(area, bounds);
-            grown = true;
-        }
+    scaledBounds_.clear();
+    for (const DrawCommand& command : after) {
+        const SDL_Rect bounds = windowBounds(command);
+        const bool inAnArea = std::any_of(areas.begin(), areas.end(),
+                                          [&](const SDL_Rect& area) { return SDL_HasIntersection(&bounds, &area); });
+        if (inAnArea && isScaledCopy(command)) scaledBounds_.push_back(bounds);
     }
-    return area;
+    for (bool grown = true; grown && !scaledBounds_.empty();) {
+        grown = false;
+        for (const SDL_Rect& bounds : scaledBounds_)
+            for (SDL_Rect& area : areas) {
+                SDL_Rect both{};
+                if (!SDL_IntersectRect(&bounds, &area, &both) || SDL_RectEquals(&both, &bounds)) continue;
+                area = unite(area, bounds);
+                grown = true;
+            }
+        if (!grown) break;
+        // Grown areas may overlap now.
+        std::vector<SDL_Rect> merged;
+        for (const SDL_Rect& area : areas) addArea(merged, area);
+        areas.swap(merged);
+    }
 }
 
 bool SdlBackend::isScaledCopy(const DrawCommand& command) {
@@ -392,14 +465,27 @@ void SdlBackend::setContentScale(float pixelsPerUnit) {
     releasePrepared();
 }
 
-void SdlBackend::render(std::span<const DrawCommand> commands, bool present, SDL_Rect area) {
+void SdlBackend::render(std::span<const DrawCommand> commands, bool present, std::span<const SDL_Rect> areas) {
     // Copies prepared for an old size are made again, at the new one, as they are drawn.
-    if (updateOutputSize()) {
-        releasePrepared();
-        area = wholeWindow();
-    }
+    const bool resized = updateOutputSize();
+    if (resized) releasePrepared();
     const SDL_Rect window = wholeWindow();
-    const bool whole = SDL_RectEquals(&area, &window);
+    if (resized) areas = std::span<const SDL_Rect>(&window, 1);
+    const bool whole = areas.size() == 1 && SDL_RectEquals(&areas[0], &window);
+    for (const SDL_Rect& area : areas) drawArea(commands, area, whole);
+    surfaceHoldsShown_ = software_;
+
+    if (!present) return;
+    if (whole) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window surface: only the areas drawn are sent on.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+}
+
+void SdlBackend::drawArea(std::span<const DrawCommand> commands, const SDL_Rect& area, bool whole) {
     // What reaches past the design area (a picture sliding in) stays off the border.
     SDL_Rect clip = area;
     if (options_.keepShape) {
@@ -457,32 +543,24 @@ void SdlBackend::render(std::span<const DrawCommand> commands, bool present, SDL
         for (int index : kQuadIndices) batchIndices_.push_back(base + index);
     }
     flushBatch(batchTexture, batchBlend);
-    surfaceHoldsShown_ = software_;
-
-    if (!present) return;
-    if (whole) {
-        SDL_RenderPresent(renderer_);
-        return;
-    }
-    // The software renderer draws into the window surface: only the area drawn is sent on.
-    SDL_RenderFlush(renderer_);
-    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
 }
 
 void SdlBackend::releaseTexture(const Texture2D& texture) {
-    // Kept quads that point at it are not drawn again.
+    // Kept quads that point at it are not drawn again (they still tell the next frame what changed).
     auto drawsIt = [&](const DrawCommand& command) { return command.texture == &texture; };
     if (std::any_of(shown_.begin(), shown_.end(), drawsIt)) shownValid_ = false;
     auto it = textures_.find(texture.getId());
     if (it == textures_.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (lastLookup_ == &it->second) lastLookup_ = nullptr;
     textures_.erase(it);
 }
 
 Image SdlBackend::readFrame() {
     if (!options_.keepLastFrame || !open_ || !shownValid_) return {};
     // Drawn again and read before presenting: after presenting, a renderer's pixels are undefined.
-    render(shown_, false, wholeWindow());
+    const SDL_Rect window = wholeWindow();
+    render(shown_, false, {&window, 1});
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     Image frame{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
@@ -606,8 +684,13 @@ int SdlBackend::touchIdForFinger(int64_t finger, bool allocate) {
 }
 
 const SdlBackend::Prepared* SdlBackend::textureFor(const Texture2D& texture) {
-    if (auto it = textures_.find(texture.getId()); it != textures_.end())
-        return it->second.texture ? &it->second : nullptr;
+    // A frame's quads mostly come from one atlas: the last texture looked up is asked for again.
+    if (lastLookup_ && lastLookupId_ == texture.getId()) return lastLookup_;
+    if (auto it = textures_.find(texture.getId()); it != textures_.end()) {
+        if (!it->second.texture) return nullptr;
+        lastLookupId_ = texture.getId();
+        return lastLookup_ = &it->second;
+    }
     const float perPixel = 1 / contentScale_;
     Prepared prepared;
     prepared.width = preparedSide(texture.getPixelsWide(), placement_.scaleX * perPixel);
@@ -668,6 +751,7 @@ SDL_Texture* SdlBackend::upload(const Image& image, bool opaque, int width, int 
 
 void SdlBackend::releasePrepared() {
     surfaceHoldsShown_ = false;
+    lastLookup_ = nullptr;
     for (auto& [id, prepared] : textures_)
         if (prepared.texture) SDL_DestroyTexture(prepared.texture);
     textures_.clear();

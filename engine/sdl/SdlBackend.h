@@ -81,11 +81,12 @@ public:
     // over the whole window), draws the quads mapped from design units to the window, and
     // presents. The quads are kept, so that a window uncovered or resized is drawn again without
     // the engine. On the software renderer, whose window surface keeps the last frame, only the
-    // area where the quads differ from the last frame's is drawn and sent to the window.
+    // areas where the quads differ from the last frame's are drawn and sent to the window: changes
+    // far apart (a counter at the top, a tile at the bottom) as areas of their own.
     void drawFrame(std::span<const DrawCommand> commands) override;
-    // The window area, in pixels from the top left, that the last drawFrame drew: the whole
-    // window, the part that changed, or empty when nothing did.
-    Rect lastDrawnArea() const { return lastDrawnArea_; }
+    // The window areas, in pixels from the top left, that the last drawFrame drew, apart from each
+    // other: the whole window, the parts that changed, or none when nothing did.
+    const std::vector<Rect>& lastDrawnAreas() const { return lastDrawnAreas_; }
     // Texture pixels per design unit: textures are prepared at window pixels per design unit
     // divided by this.
     void setContentScale(float pixelsPerUnit) override;
@@ -144,14 +145,18 @@ private:
     void copyUpright(const DrawCommand& command, const Prepared& prepared, const SDL_Rect& source,
                      const SDL_Rect& target);
     void flushBatch(SDL_Texture* texture, BlendMode blend);
-    void render(std::span<const DrawCommand> commands, bool present, SDL_Rect area);
+    // Draws `commands` within `areas` (one equal to the window: the whole frame) and, if asked,
+    // sends those areas to the window.
+    void render(std::span<const DrawCommand> commands, bool present, std::span<const SDL_Rect> areas);
+    void drawArea(std::span<const DrawCommand> commands, const SDL_Rect& area, bool whole);
     SDL_Rect wholeWindow() const;
     // The window pixels the design area covers.
     SDL_Rect designArea() const;
     // The window pixels a quad may touch, within the window.
     SDL_Rect windowBounds(const DrawCommand& command) const;
-    // The window pixels that differ between frames of `before` and `after`, both drawn whole.
-    SDL_Rect changedArea(std::span<const DrawCommand> before, std::span<const DrawCommand> after);
+    // Sets `areas` to window areas, apart from each other, that hold every pixel that differs
+    // between the last frame (shown_) and `after`, both drawn whole.
+    void changedAreas(std::span<const DrawCommand> after, std::vector<SDL_Rect>& areas);
     bool isScaledCopy(const DrawCommand& command);
     // Whether `command` is an opaque picture copied over all of `area`.
     bool coversOpaquely(const DrawCommand& command, const SDL_Rect& area);
@@ -175,20 +180,25 @@ private:
     SdlAudioDevice audio_;
 
     std::unordered_map<uint64_t, Prepared> textures_;
+    const Prepared* lastLookup_ = nullptr;  // the copy textureFor found last, and whose it is
+    uint64_t lastLookupId_ = 0;
     SDL_Texture* whiteTexel_ = nullptr;
     float contentScale_ = 1;
     // Where the design area lies in the output, and the output size it was taken at.
     Placement placement_;
     int outputWidth_ = 0, outputHeight_ = 0;
     uint32_t opaqueFormat_ = 0, alphaFormat_ = 0;
-    // The last frame's quads, drawn again when the window needs it; stale once a texture of
-    // theirs goes.
+    // The last frame's quads and their textures' ids, drawn again when the window needs it; not
+    // drawable once a texture of theirs goes.
     std::vector<DrawCommand> shown_;
+    std::vector<uint64_t> shownTextureIds_;
     bool shownValid_ = false;
     bool redrawNeeded_ = false;
     // The window surface holds shown_ as drawn at the present size and scale (software renderer).
     bool surfaceHoldsShown_ = false;
-    Rect lastDrawnArea_;
+    std::vector<SDL_Rect> areas_;  // the areas of the frame being drawn
+    std::vector<SDL_Rect> scaledBounds_;  // where that frame's scaled copies that reach into them lie
+    std::vector<Rect> lastDrawnAreas_;
     uint64_t textureUploads_ = 0;
     // One batch: consecutive quads sharing a texture and a blend mode, drawn in one call.
     std::vector<float> batchXY_;

@@ -1,5 +1,5 @@
 // Frames handed to the backend on the real play screen: none while the board rests, one for each
-// frame of a slide and a fall, and one for each frame in which the tutorial hand moves or fades.
+// frame of a slide and a fall, and one for each frame in which the tutorial hand, not faded out, moves or fades.
 #include <functional>
 #include <string>
 
@@ -69,10 +69,12 @@ TEST_F(PresentedFramesTest, TheLoopingTutorialHandIsPresentedExactlyWhenItChange
         const engine::Vec2 position = hand->getPosition();
         const uint8_t opacity = hand->getOpacity();
         driver().advanceFrames(1);
-        changed += hand->getPosition() != position || hand->getOpacity() != opacity;
+        // Faded out, the hand shows nothing wherever it goes: its way back changes nothing either.
+        const bool shown = opacity > 0 || hand->getOpacity() > 0;
+        changed += shown && (hand->getPosition() != position || hand->getOpacity() != opacity);
     }
     EXPECT_GT(changed, 2 * 102 / 2);
-    EXPECT_LT(changed, 2 * 102) << "the wait of each round changes nothing";
+    EXPECT_LE(changed, 2 * (102 - 24)) << "the wait and the way back of each round change nothing";
     EXPECT_EQ(presented() - before, changed);
 }
 

@@ -1,5 +1,6 @@
 // Drawing on the software renderer offscreen: where quads land under exact fit, how colour,
 // opacity, textures and blending come out, and how texture copies are made and freed.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -346,71 +347,165 @@ struct PartialFrameWindow {
 
 class PartialFrameTest : public SdlFixture, public ::testing::WithParamInterface<PartialFrameWindow> {};
 
-TEST_P(PartialFrameTest, OnlyTheAreaThatChangedIsDrawnAgainAndTheWindowIsAsIfDrawnWhole) {
+TEST_P(PartialFrameTest, OnlyTheAreasThatChangedAreDrawnAgainAndTheWindowIsAsIfDrawnWhole) {
     const PartialFrameWindow shape = GetParam();
     openBackend(shape.width, shape.height, shape.keepShape);
     RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
     RefPtr<Texture2D> sprite = Texture2D::createWithImage(patternImage(40, 40, 200));
     RefPtr<Texture2D> small = Texture2D::createWithImage(patternImage(10, 10, 255));
+    auto spriteAt = [&](float x, float y) { return quad(Rect(x, y, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get()); };
     const DrawCommand backdrop = quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, background.get());
-    const DrawCommand still = quad(Rect(200, 300, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get());
+    const DrawCommand still = spriteAt(200, 300);
     const DrawCommand bar = quad(Rect(100, 500, 200, 20), {255, 0, 0, 160});
     // Drawn at four times its size: a scaled copy.
     const DrawCommand zoomed = quad(Rect(300, 100, 40, 40), Color4B::WHITE, BlendMode::Alpha, small.get());
-    const std::vector<DrawCommand> first = {backdrop, still, bar, zoomed};
-    auto with = [&](size_t index, DrawCommand command) {
+    const DrawCommand corner = spriteAt(400, 700);
+    const std::vector<DrawCommand> first = {backdrop, still, bar, zoomed, corner};
+    auto with = [&](std::vector<std::pair<size_t, DrawCommand>> changes) {
         std::vector<DrawCommand> frame = first;
-        frame[index] = command;
+        for (const auto& [index, command] : changes) frame[index] = command;
         return frame;
     };
+    // Window rectangles for a 480 x 800 window, top row first.
     const struct {
         const char* name;
         std::vector<DrawCommand> next;
-        Rect mustCover;  // window pixels that changed, or empty when nothing did
+        std::vector<Rect> mustCover;  // each lies within one area drawn; none when nothing changed
+        int mostPixels;               // that the areas drawn may hold together in a 480 x 800 window
     } cases[] = {
-        {"nothing changed", first, Rect()},
-        {"a sprite moved", with(1, quad(Rect(210, 290, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())),
-         Rect(200, 460, 50, 50)},
-        {"a sprite moved under the bar",
-         with(1, quad(Rect(280, 490, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 270, 120, 230)},
-        {"a sprite moved half over the scaled copy, which is drawn again whole",
-         with(1, quad(Rect(320, 120, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 460, 160, 240)},
+        {"nothing changed", first, {}, 0},
+        {"a sprite moved", with({{1, spriteAt(210, 290)}}), {Rect(200, 460, 50, 50)}, 60 * 60},
+        {"a sprite moved under the bar", with({{1, spriteAt(280, 490)}}),
+         {Rect(200, 460, 40, 40), Rect(280, 270, 40, 40)}, 2 * 50 * 50},
+        {"a sprite moved half over the scaled copy, which is drawn again whole", with({{1, spriteAt(320, 120)}}),
+         {Rect(200, 460, 40, 40), Rect(300, 640, 60, 60)}, 50 * 50 + 70 * 70},
         {"the scaled copy moved half over the sprite",
-         with(3, quad(Rect(220, 310, 40, 40), Color4B::WHITE, BlendMode::Alpha, small.get())), Rect(220, 450, 120, 250)},
-        {"a sprite turned", with(1, turned(still, 30)), Rect(200, 460, 40, 40)},
-        {"the bar faded", with(2, quad(Rect(100, 500, 200, 20), {255, 0, 0, 60})), Rect(100, 280, 200, 20)},
+         with({{3, quad(Rect(220, 310, 40, 40), Color4B::WHITE, BlendMode::Alpha, small.get())}}),
+         {Rect(300, 660, 40, 40), Rect(220, 450, 40, 40)}, 2 * 50 * 50},
+        {"two sprites far apart moved", with({{1, spriteAt(210, 290)}, {4, spriteAt(410, 690)}}),
+         {Rect(200, 460, 50, 50), Rect(400, 70, 40, 40)}, 60 * 60 + 50 * 50},
+        {"a sprite turned", with({{1, turned(still, 30)}}), {Rect(200, 460, 40, 40)}, 60 * 60},
+        {"the bar faded", with({{2, quad(Rect(100, 500, 200, 20), {255, 0, 0, 60})}}), {Rect(100, 280, 200, 20)},
+         210 * 30},
         {"a quad added on top", [&] {
              std::vector<DrawCommand> frame = first;
              frame.push_back(quad(Rect(20, 20, 30, 30), kGreen));
              return frame;
-         }(), Rect(20, 750, 30, 30)},
-        {"a sprite moved partly past the design area's edge",
-         with(1, quad(Rect(460, 300, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get())), Rect(200, 460, 260, 40)},
+         }(), {Rect(20, 750, 30, 30)}, 40 * 40},
+        {"a sprite moved partly past the design area's edge", with({{1, spriteAt(460, 300)}}),
+         {Rect(200, 460, 40, 40), Rect(460, 460, 20, 40)}, 2 * 50 * 50},
         {"a quad taken away below others", [&] {
              std::vector<DrawCommand> frame = first;
              frame.erase(frame.begin() + 2);
              return frame;
-         }(), Rect(100, 280, 200, 20)},
+         }(), {Rect(100, 280, 200, 20)}, 210 * 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         backend().drawFrame(first);
         backend().drawFrame(c.next);
-        const Rect drawn = backend().lastDrawnArea();
-        // In window pixels: the rectangles above are for a 480 x 800 window.
-        const Rect mustCover(shape.originX + c.mustCover.origin.x * shape.scale, c.mustCover.origin.y * shape.scale,
-                             c.mustCover.size.width * shape.scale, c.mustCover.size.height * shape.scale);
-        if (mustCover.size.width == 0) {
-            EXPECT_EQ(drawn.size.width * drawn.size.height, 0);
-        } else {
-            EXPECT_TRUE(drawn.containsPoint(mustCover.origin) &&
-                        drawn.containsPoint({mustCover.getMaxX(), mustCover.getMaxY()}))
-                << "drawn " << drawn.origin.x << ", " << drawn.origin.y << " " << drawn.size.width << " x "
-                << drawn.size.height;
-            EXPECT_LT(drawn.size.width * drawn.size.height, shape.width * shape.height / 4) << "far less than the window";
+        const std::vector<Rect>& drawn = backend().lastDrawnAreas();
+        float drawnPixels = 0;
+        for (const Rect& area : drawn) {
+            drawnPixels += area.size.width * area.size.height;
+            for (const Rect& other : drawn) {
+                const bool overlap = area.getMinX() < other.getMaxX() && other.getMinX() < area.getMaxX() &&
+                                     area.getMinY() < other.getMaxY() && other.getMinY() < area.getMaxY();
+                if (&other != &area) {
+                    EXPECT_FALSE(overlap) << "no pixel is drawn twice";
+                }
+            }
         }
+        for (const Rect& rect : c.mustCover) {
+            // In window pixels.
+            const Rect must(shape.originX + rect.origin.x * shape.scale, rect.origin.y * shape.scale,
+                            rect.size.width * shape.scale, rect.size.height * shape.scale);
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const Rect& area) {
+                return area.containsPoint(must.origin) && area.containsPoint({must.getMaxX(), must.getMaxY()});
+            })) << "not drawn: " << must.origin.x << ", " << must.origin.y << " " << must.size.width << " x "
+                << must.size.height;
+        }
+        EXPECT_LE(drawnPixels, c.mostPixels) << "the shape-kept window is the smaller one";
         const std::vector<uint8_t> window = windowPixels(backend());
         EXPECT_TRUE(window == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
+    }
+}
+
+TEST_P(PartialFrameTest, ManyChangesFarApartAreGatheredIntoAFewAreas) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
+    // Twelve quads in a grid, 100 units apart: each change stands alone.
+    auto grid = [](uint8_t alpha) {
+        std::vector<DrawCommand> frame = {quad(Rect(0, 0, 480, 800), {40, 40, 90, 255})};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 3; ++column)
+                frame.push_back(quad(Rect(40 + 150 * column, 100 + 180 * row, 20, 20), {250, 200, 0, alpha}));
+        return frame;
+    };
+    backend().drawFrame(grid(255));
+    backend().drawFrame(grid(100));
+    const std::vector<Rect>& drawn = backend().lastDrawnAreas();
+    EXPECT_GE(drawn.size(), 2u);
+    EXPECT_LE(drawn.size(), 8u);
+    float drawnPixels = 0;
+    for (const Rect& area : drawn) drawnPixels += area.size.width * area.size.height;
+    EXPECT_LT(drawnPixels, shape.width * shape.height / 2) << "far less than the window";
+    EXPECT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
+}
+
+TEST_P(PartialFrameTest, APictureReplacedByANewOneIsDrawnAgainAloneThoughTheOldOneIsGone) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
+    RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
+    const DrawCommand backdrop = quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, background.get());
+    // A counter's picture made again for its new text: the old one is freed first, and the new
+    // one may well be made at the freed one's address.
+    RefPtr<Texture2D> counter = Texture2D::createWithImage(plainImage(60, 30, kRed));
+    AutoreleasePool::current().drain();
+    backend().drawFrame(std::vector<DrawCommand>{backdrop, quad(Rect(20, 740, 60, 30), Color4B::WHITE,
+                                                               BlendMode::Alpha, counter.get())});
+    counter = nullptr;
+    ASSERT_EQ(backend().textureCount(), 1u) << "the first counter is freed";
+    counter = Texture2D::createWithImage(plainImage(60, 30, kBlue));
+    backend().drawFrame(std::vector<DrawCommand>{backdrop, quad(Rect(20, 740, 60, 30), Color4B::WHITE,
+                                                               BlendMode::Alpha, counter.get())});
+    float drawnPixels = 0;
+    for (const Rect& area : backend().lastDrawnAreas()) drawnPixels += area.size.width * area.size.height;
+    EXPECT_GT(drawnPixels, 0);
+    EXPECT_LE(drawnPixels, 70 * 40) << "only the counter is drawn again";
+    EXPECT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
+}
+
+TEST_P(PartialFrameTest, EveryFrameOfAnAnimationOfManyQuadsIsAsIfDrawnWhole) {
+    const PartialFrameWindow shape = GetParam();
+    openBackend(shape.width, shape.height, shape.keepShape);
+    RefPtr<Texture2D> background = Texture2D::createWithImage(patternImage(480, 800, 255));
+    RefPtr<Texture2D> sprite = Texture2D::createWithImage(patternImage(40, 40, 180));
+    RefPtr<Texture2D> small = Texture2D::createWithImage(patternImage(10, 10, 255));
+    // Sprites sliding at different paces, one growing (a scaled copy), one turning, one fading,
+    // and a quad that comes and goes: changes near and far apart, overlapping and not.
+    auto frameAt = [&](int step) {
+        std::vector<DrawCommand> frame = {quad(Rect(0, 0, 480, 800), Color4B::WHITE, BlendMode::Alpha, background.get())};
+        for (int i = 0; i < 6; ++i) {
+            const float x = std::fmod(30.0f + 70 * i + step * (1.5f + i), 440.0f), y = 60.0f + 120 * i;
+            frame.push_back(quad(Rect(x, y, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get()));
+        }
+        const float side = 10.0f + 2 * (step % 20);
+        frame.push_back(quad(Rect(240 - side / 2, 400 - side / 2, side, side), Color4B::WHITE, BlendMode::Alpha, small.get()));
+        frame.push_back(turned(quad(Rect(380, 640, 40, 40), Color4B::WHITE, BlendMode::Alpha, sprite.get()), step * 7.0f));
+        frame.push_back(quad(Rect(60, 700, 120, 30), {0, 200, 255, static_cast<uint8_t>(255 - step * 4)}));
+        if (step % 3 == 0) frame.push_back(quad(Rect(150 + step, 250, 30, 30), kRed, BlendMode::Additive));
+        return frame;
+    };
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        backend().drawFrame(frameAt(step));
+        if (step > 0) {
+            float drawnPixels = 0;
+            for (const Rect& area : backend().lastDrawnAreas()) drawnPixels += area.size.width * area.size.height;
+            EXPECT_LT(drawnPixels, shape.width * shape.height / 2) << "drawn in part";
+        }
+        ASSERT_TRUE(windowPixels(backend()) == backend().readFrame().pixels) << "the window differs from the frame drawn whole";
     }
 }
 
