@@ -2,12 +2,10 @@
 // returns runs on the main thread in a later frame, in the frame's phase of work handed back from
 // other threads (see Director::mainLoop).
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <utility>
+
+#include "engine/base/WorkerThread.h"
 
 namespace engine {
 
@@ -38,21 +36,10 @@ public:
 
 private:
     BackgroundWork() = default;
-    ~BackgroundWork();
-
-    struct Queued {
-        Piece piece;
-        Scheduler* scheduler;
-    };
-    void workOff();
+    ~BackgroundWork() = default;
 
     bool runsAtOnce_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Queued> queue_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
+    WorkerThread worker_;
 };
 
 template <typename Result>

@@ -1,8 +1,8 @@
 #include "engine/textures/TextureCache.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "engine/base/FileUtils.h"
@@ -30,15 +30,6 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
-TextureCache::~TextureCache() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (decoder_.joinable()) decoder_.join();
-}
-
 TextureCache::Decoded TextureCache::decodeFile(const std::string& fileName) {
     Decoded decoded;
     auto bytes = FileUtils::getInstance()->getDataFromFile(fileName);
@@ -49,56 +40,21 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& fileName) {
 }
 
 void TextureCache::decodeAhead(const std::vector<std::string>& fileNames) {
-    std::vector<Queued> work;
     for (const std::string& fileName : fileNames) {
         if (textures_.count(fileName) || ahead_.count(fileName)) continue;
-        Queued queued{fileName, {}};
-        ahead_.emplace(fileName, queued.decoded.get_future());
-        work.push_back(std::move(queued));
+        // No thread can be started here (a page built without threads): they decode when asked for.
+        if (!decoder_.start()) return;
+        auto decoded = std::make_shared<std::promise<Decoded>>();
+        ahead_.emplace(fileName, decoded->get_future());
+        decoder_.post([fileName, decoded] {
+            try {
+                decoded->set_value(decodeFile(fileName));
+            } catch (const std::exception& failure) {
+                // Out of memory, say: addImage says why, as for a file that does not decode.
+                decoded->set_value(Decoded{true, std::nullopt, failure.what()});
+            }
+        });
     }
-    if (work.empty()) return;
-    if (!decoder_.joinable()) {
-        try {
-            decoder_ = std::thread([this] { decodeQueued(); });
-        } catch (const std::system_error&) {
-            // No thread can be started here (a page built without threads): they decode when asked for.
-            for (const Queued& queued : work) ahead_.erase(queued.fileName);
-            return;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (Queued& queued : work) queue_.push_back(std::move(queued));
-    }
-    changed_.notify_all();
-}
-
-void TextureCache::decodeQueued() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        Queued next = std::move(queue_.front());
-        queue_.pop_front();
-        decoding_ = true;
-        lock.unlock();
-        Decoded decoded;
-        try {
-            decoded = decodeFile(next.fileName);
-        } catch (const std::exception& failure) {
-            // Out of memory, say: addImage says why, as for a file that does not decode.
-            decoded = Decoded{true, std::nullopt, failure.what()};
-        }
-        next.decoded.set_value(std::move(decoded));
-        lock.lock();
-        decoding_ = false;
-        changed_.notify_all();
-    }
-}
-
-void TextureCache::waitForDecoder() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.empty() && !decoding_; });
 }
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
@@ -140,7 +96,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 
 void TextureCache::removeAll() {
     // Whatever decodes ahead finishes first: the files it reads may go next.
-    waitForDecoder();
+    decoder_.waitUntilIdle();
     textures_.clear();
     ahead_.clear();
 }

@@ -2,17 +2,14 @@
 // needed soon can be decoded ahead on a thread of the cache's own (the textures are still made on
 // the calling thread, where the renderer takes its copy).
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <future>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/WorkerThread.h"
 #include "engine/textures/Texture2D.h"
 
 namespace engine {
@@ -44,9 +41,6 @@ public:
     // Drops the textures that nothing but the cache holds (a sprite or a sprite frame keeps its own).
     void removeUnusedTextures();
 
-    // Waits for the file decoding ahead, if any; the ones still queued are dropped.
-    ~TextureCache();
-
 private:
     // A file read and decoded: its picture, or what went wrong.
     struct Decoded {
@@ -55,24 +49,11 @@ private:
         std::string error;
     };
     static Decoded decodeFile(const std::string& fileName);
-    // A file queued for the decoding thread, and where its picture goes.
-    struct Queued {
-        std::string fileName;
-        std::promise<Decoded> decoded;
-    };
-    // The decoding thread: the queue from its front until the cache goes.
-    void decodeQueued();
-    // Blocks until nothing is queued or decoding.
-    void waitForDecoder();
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::map<std::string, std::future<Decoded>> ahead_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Queued> queue_;
-    bool decoding_ = false;
-    bool stopping_ = false;
-    std::thread decoder_;
+    // Last, so that it goes first: it waits for the file decoding, if any, and drops the queued ones.
+    WorkerThread decoder_;
 };
 
 }  // namespace engine
