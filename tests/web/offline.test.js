@@ -52,7 +52,21 @@ async function waitForKeptBuild(page, expectedBuild) {
     }
     const names = Object.keys(kept);
     return names.length === 1 && (!build || names[0] === `zorvanta-${build}`) ? kept : null;
-  }, expectedBuild), 20, 'the service worker keeping the build');
+  }, expectedBuild), 20, 'the service worker keeping the build').catch(async (error) => {
+    // What the page had instead, so that a failure says which step did not happen.
+    const seen = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const worker = (w) => w && `${w.scriptURL} ${w.state}`;
+      return {
+        controller: worker(navigator.serviceWorker.controller),
+        installing: worker(registration && registration.installing),
+        waiting: worker(registration && registration.waiting),
+        active: worker(registration && registration.active),
+        caches: await caches.keys(),
+      };
+    }).catch((reason) => `unreadable: ${reason.message}`);
+    throw new Error(`${error.message}; the page had ${JSON.stringify(seen)}`);
+  });
 }
 
 // Waits until every settings write so far has reached the browser's storage.
