@@ -2,9 +2,7 @@
 // them: it listens with a backlog that one connection of its own fills and never accepts, so the
 // kernel drops every later SYN and a client's connect waits until its time-out.
 #pragma once
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,16 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackPort.h"
+
 class DroppingPort {
 public:
     DroppingPort() : listening_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(listening_, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        port_ = bindToFreeLoopbackPort(listening_);
+        sockaddr_in address = loopbackAddress(port_);
         listen(listening_, 0);
         // Connections until one is left waiting: the backlog is full from then on.
         for (int attempt = 0; attempt < kMostFillers; ++attempt) {

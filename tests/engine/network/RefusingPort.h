@@ -1,22 +1,16 @@
 // A loopback port that refuses connections: bound, so nobody else takes it, but never listening.
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "LoopbackPort.h"
+
 class RefusingPort {
 public:
     RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        port_ = bindToFreeLoopbackPort(fd_);
     }
     ~RefusingPort() { close(fd_); }
     RefusingPort(const RefusingPort&) = delete;

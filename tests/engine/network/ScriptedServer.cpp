@@ -1,13 +1,13 @@
 #include "ScriptedServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+
+#include "LoopbackPort.h"
 
 namespace {
 
@@ -17,13 +17,7 @@ constexpr int kLookMilliseconds = 20;
 }  // namespace
 
 ScriptedServer::ScriptedServer(Script script) : script_(std::move(script)), listening_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(listening_, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    port_ = bindToFreeLoopbackPort(listening_);
     listen(listening_, 8);
     thread_ = std::thread([this] { serve(); });
 }
