@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <span>
+#include <string_view>
 
 #include "core/MyUtils.h"
 #include "engine/base/FileUtils.h"
@@ -26,13 +27,12 @@ std::multiset<std::string>& pathsBeingStored() {
 
 // The temporary file of a write of `name`: its place in the writable directory, a leading dot and
 // mkstemp's six characters at the end.
-constexpr const char* kTemporarySuffix = ".XXXXXX";
-constexpr size_t kTemporarySuffixLength = 7;
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
 bool isTemporaryName(const std::string& name) {
-    return name.size() > 1 + kTemporarySuffixLength && name[0] == '.' &&
-           name[name.size() - kTemporarySuffixLength] == '.' &&
-           ImageFileName::isSafe(name.substr(1, name.size() - 1 - kTemporarySuffixLength));
+    const size_t suffix = kTemporarySuffix.size();
+    return name.size() > 1 + suffix && name[0] == '.' && name[name.size() - suffix] == '.' &&
+           ImageFileName::isSafe(name.substr(1, name.size() - 1 - suffix));
 }
 
 bool writeAll(int fd, const std::vector<char>& data) {
@@ -51,7 +51,7 @@ bool ImageFileWriter::write(const std::string& path, const std::vector<char>& da
     if (!ImageFileName::isLocalPath(path)) return false;
     // A leading dot keeps the temporary name out of the names the game accepts for images.
     std::string temporary =
-        engine::FileUtils::getInstance()->getWritablePath() + "." + MyUtils::base_name(path) + kTemporarySuffix;
+        engine::FileUtils::getInstance()->getWritablePath() + "." + MyUtils::base_name(path) + std::string(kTemporarySuffix);
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     // Synced before the rename: after a power cut the name shows the whole image or none.
